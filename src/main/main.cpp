@@ -1,0 +1,3 @@
+#include "main/start.h"
+
+int main(int argc, char** argv) { return pw::runPagewright(argc, argv); }

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/platform.h"
+
+#include <QPrinter>
+#include <memory>
+
+class QPainter;
+
+namespace pw {
+
+class QtMessageBoxes final : public MessageBoxes {
+protected:
+    MsgAnswer ask(QWidget* parent, const Message& message) override;
+};
+
+class QtFileDialogs final : public FileDialogs {
+public:
+    std::optional<QString> askFileName(QWidget* parent, FileDialogKind kind,
+                                       const QString& startName,
+                                       const QString& defaultExt) override;
+};
+
+// Prints through QPrinter, one page after another, in the system's fixed-width font so that
+// HTML keeps its shape on paper.
+class QtPrinter final : public Printer {
+public:
+    QtPrinter();
+    ~QtPrinter() override;
+    bool choose(QWidget* parent) override;
+    void setFontSize(double points) override;
+    void print(const QString& text) override;
+    bool endDoc(QString* error) override;
+
+    // Lets tests and the command line direct output into a PDF file.
+    QPrinter& qprinter() { return printer_; }
+
+private:
+    QPrinter printer_;
+    double fontSize_ = 10;
+    QStringList lines_;
+};
+
+class QtClipboard final : public Clipboard {
+public:
+    void clear() override;
+    void setText(const QString& text) override;
+    QString text() override;
+};
+
+class QtDesktop final : public Desktop {
+public:
+    void setWaitCursor(bool busy) override;
+    QString programFolder() override;
+    void endProgram() override;
+
+private:
+    int depth_ = 0;
+};
+
+// The real desktop, owning one of each.
+class QtPlatform {
+public:
+    QtPlatform();
+    Platform& platform() { return platform_; }
+    QtPrinter& printer() { return printer_; }
+
+private:
+    QtMessageBoxes messages_;
+    QtFileDialogs fileDialogs_;
+    QtPrinter printer_;
+    QtClipboard clipboard_;
+    QtDesktop desktop_;
+    Platform platform_;
+};
+
+} // namespace pw

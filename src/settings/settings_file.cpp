@@ -1,0 +1,101 @@
+#include "settings/settings_file.h"
+
+#include "main/text_encoding.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace pw {
+
+namespace {
+
+QString* fieldAt(SettingsRecord& r, int index) {
+    QString* fields[kSettingsFieldCount] = {&r.Title, &r.PicLink,          &r.PicURL, &r.URLDescription,
+                                            &r.URL,   &r.EmailDescription, &r.EMail};
+    return fields[index];
+}
+
+const QString* fieldAt(const SettingsRecord& r, int index) {
+    return fieldAt(const_cast<SettingsRecord&>(r), index);
+}
+
+QByteArray trimBlanks(const QByteArray& field) {
+    qsizetype begin = 0;
+    qsizetype end = field.size();
+    while (begin < end && field[begin] == ' ')
+        ++begin;
+    while (end > begin && field[end - 1] == ' ')
+        --end;
+    return field.mid(begin, end - begin);
+}
+
+} // namespace
+
+SettingsRecord decodeSettings(const QByteArray& fileBytes) {
+    QByteArray record = fileBytes.left(kSettingsRecordBytes);
+    record.append(QByteArray(kSettingsRecordBytes - record.size(), '\0'));
+    // The whole record decides the code page, so a file from a Windows program reads the
+    // same way in every field.
+    const bool utf8 = isValidUtf8(record);
+    SettingsRecord result;
+    for (int i = 0; i < kSettingsFieldCount; ++i) {
+        QByteArray field = trimBlanks(record.mid(i * kSettingsFieldBytes, kSettingsFieldBytes));
+        const qsizetype zero = field.indexOf('\0');
+        if (zero >= 0)
+            field.truncate(zero);
+        *fieldAt(result, i) = utf8 ? QString::fromUtf8(field) : decodeWindows1252(field);
+    }
+    return result;
+}
+
+QByteArray encodeSettings(const SettingsRecord& record, const QByteArray& oldFileBytes) {
+    QByteArray bytes;
+    bytes.reserve(qMax<qsizetype>(kSettingsRecordBytes, oldFileBytes.size()));
+    for (int i = 0; i < kSettingsFieldCount; ++i) {
+        QByteArray field = encodeTextLimited(*fieldAt(record, i), kSettingsFieldBytes);
+        field.append(QByteArray(kSettingsFieldBytes - field.size(), ' '));
+        bytes += field;
+    }
+    if (oldFileBytes.size() > kSettingsRecordBytes)
+        bytes += oldFileBytes.mid(kSettingsRecordBytes);
+    return bytes;
+}
+
+QString settingsFilePath(const QString& programFolder) {
+    const QString besideProgram = programFolder + QStringLiteral("/settings.txt");
+    const QFileInfo file(besideProgram);
+    const QFileInfo folder(programFolder);
+    if (file.exists() ? file.isWritable() : (folder.isDir() && folder.isWritable()))
+        return besideProgram;
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    QDir().mkpath(config);
+    return config + QStringLiteral("/settings.txt");
+}
+
+SettingsRecord ReadSettings(const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        QFile created(path);
+        if (created.open(QIODevice::WriteOnly))
+            created.close();
+        return {};
+    }
+    const ReadResult read = readFileSafely(path);
+    if (!read)
+        return {};
+    return decodeSettings(*read.bytes);
+}
+
+IoResult WriteSettings(const QString& path, const SettingsRecord& record) {
+    QByteArray old;
+    if (QFileInfo::exists(path)) {
+        ReadResult read = readFileSafely(path);
+        if (!read)
+            return IoResult::failure(read.error);
+        old = std::move(*read.bytes);
+    }
+    return writeFileSafely(path, encodeSettings(record, old));
+}
+
+} // namespace pw

@@ -1,0 +1,78 @@
+#include "support/recording_platform.h"
+
+namespace pw::test {
+
+RecordingPlatform::RecordingPlatform() : platform_{*this, *this, *this, *this, *this} {}
+
+MsgAnswer RecordingPlatform::ask(QWidget*, const Message& message) {
+    messages.append({message, waitCursor});
+    if (onMessage)
+        onMessage(message);
+    if (!answers.isEmpty())
+        return answers.takeFirst();
+    if (message.buttons == MsgButtons::Ok)
+        return MsgAnswer::Ok;
+    ++unscriptedMessages;
+    return MsgAnswer::Cancel;
+}
+
+std::optional<QString> RecordingPlatform::askFileName(QWidget*, FileDialogKind kind,
+                                                      const QString& startName,
+                                                      const QString& defaultExt) {
+    dialogs.append({kind, startName, defaultExt});
+    if (fileAnswers.isEmpty()) {
+        ++unscriptedDialogs;
+        return std::nullopt;
+    }
+    return fileAnswers.takeFirst();
+}
+
+bool RecordingPlatform::choose(QWidget*) {
+    ++printerDialogs;
+    return printerAnswers.isEmpty() ? false : printerAnswers.takeFirst();
+}
+
+void RecordingPlatform::setFontSize(double points) { pendingJob.fontSize = points; }
+
+void RecordingPlatform::print(const QString& text) {
+    QString normalised = text;
+    normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    normalised.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    pendingJob.lines += normalised.split(QLatin1Char('\n'));
+}
+
+bool RecordingPlatform::endDoc(QString* error) {
+    if (failEndDoc) {
+        pendingJob = {};
+        if (error)
+            *error = QStringLiteral("printer out of paper");
+        return false;
+    }
+    jobs.append(pendingJob);
+    pendingJob = {};
+    return true;
+}
+
+void RecordingPlatform::clear() {
+    ++clipboardClears;
+    clipboardText.reset();
+}
+
+void RecordingPlatform::setText(const QString& text) { clipboardText = text; }
+
+QString RecordingPlatform::text() { return clipboardText.value_or(QString()); }
+
+void RecordingPlatform::setWaitCursor(bool busy) {
+    if (busy != waitCursor)
+        ++waitCursorChanges;
+    waitCursor = busy;
+}
+
+QStringList RecordingPlatform::messageTexts() const {
+    QStringList texts;
+    for (const auto& m : messages)
+        texts << m.message.text;
+    return texts;
+}
+
+} // namespace pw::test

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace pw::test {
+
+QByteArray readBytes(const QString& path);
+void writeBytes(const QString& path, const QByteArray& bytes);
+
+// Runs action once the event loop is entered, e.g. to work inside a modal window that the
+// code under test has opened and is waiting on.
+void whenIdle(std::function<void()> action);
+
+// The top-level widget of the given class that is currently modal (a message box or dialog
+// opened by the code under test), or null.
+QWidget* activeModal();
+
+} // namespace pw::test
