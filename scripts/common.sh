@@ -39,7 +39,7 @@ pw_build() {
         export CCACHE_BASEDIR="$ROOT"
     fi
     if [ ! -f "$dir/build.ninja" ]; then
-        cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="${PW_BUILD_TYPE:-RelWithDebInfo}" \
+        cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="${PW_BUILD_TYPE:-Debug}" \
             "${launcher[@]}" "$@" >/dev/null
     else
         cmake "$dir" "$@" >/dev/null
