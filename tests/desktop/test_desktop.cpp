@@ -1,0 +1,106 @@
+#include "code_window/frm_html_code.h"
+#include "dialogs/insert_dialogs.h"
+#include "main/start.h"
+#include "page_details/frm_html.h"
+#include "settings/frm_setting.h"
+#include "support/recording_platform.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
+#include <QImage>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+#include <memory>
+
+namespace {
+
+using pw::test::RecordingPlatform;
+
+// Builds one of the program's windows the way the program does.
+std::unique_ptr<QWidget> makeWindow(const QString& kind, pw::Platform& platform,
+                                    const QString& settingsPath, pw::frmHTMLCode& code) {
+    if (kind == QLatin1String("frmHTML"))
+        return std::make_unique<pw::frmHTML>(platform, settingsPath);
+    if (kind == QLatin1String("frmHTMLCode"))
+        return std::make_unique<pw::frmHTMLCode>(platform);
+    if (kind == QLatin1String("frmSetting"))
+        return std::make_unique<pw::frmSetting>(platform, settingsPath,
+                                                [](const pw::SettingsRecord&) {});
+    if (kind == QLatin1String("frmText"))
+        return std::make_unique<pw::frmText>(platform, code);
+    if (kind == QLatin1String("frmHyperlink"))
+        return std::make_unique<pw::frmHyperlink>(platform, code);
+    if (kind == QLatin1String("frmPicturelink"))
+        return std::make_unique<pw::frmPicturelink>(platform, code);
+    if (kind == QLatin1String("frmEMaillink"))
+        return std::make_unique<pw::frmEMaillink>(platform, code);
+    return nullptr;
+}
+
+} // namespace
+
+class TestDesktop : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { pw::setUpApplication(); }
+
+    // The desktop ties a running window to its launcher by the desktop file name, and the
+    // settings fall back to a folder named after the application.
+    void identityMatchesTheInstalledFiles() {
+        QCOMPARE(QApplication::applicationName(), QStringLiteral("Pagewright"));
+        QCOMPARE(QApplication::applicationVersion(), QStringLiteral(PAGEWRIGHT_VERSION));
+        const QString launcher = QFileInfo(QStringLiteral(PW_DESKTOP_FILE)).fileName();
+        QCOMPARE(QApplication::desktopFileName() + QStringLiteral(".desktop"), launcher);
+        QVERIFY(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
+                    .endsWith(QStringLiteral("/Pagewright")));
+    }
+
+    // Each size is drawn for itself, so small icons stay crisp instead of being scaled down.
+    void iconHasEverySize_data() {
+        QTest::addColumn<int>("size");
+        for (const int size : {16, 24, 32, 48, 64, 128, 256})
+            QTest::addRow("%d px", size) << size;
+    }
+    void iconHasEverySize() {
+        QFETCH(int, size);
+        const QIcon icon = QApplication::windowIcon();
+        QVERIFY2(icon.availableSizes().contains(QSize(size, size)),
+                 "the icon resources are not linked into the program");
+        const QImage image = icon.pixmap(QSize(size, size)).toImage();
+        QCOMPARE(image.size(), QSize(size, size));
+        // Transparent around the page, drawn in the middle.
+        QCOMPARE(qAlpha(image.pixel(0, size - 1)), 0);
+        QVERIFY(qAlpha(image.pixel(size / 2, size / 2)) > 0);
+    }
+
+    void everyWindowShowsTheIcon_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind : {"frmHTML", "frmHTMLCode", "frmSetting", "frmText", "frmHyperlink",
+                                 "frmPicturelink", "frmEMaillink"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void everyWindowShowsTheIcon() {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        RecordingPlatform recording;
+        recording.folder = dir.path();
+        pw::frmHTMLCode code(recording.platform());
+        const std::unique_ptr<QWidget> window = makeWindow(
+            kind, recording.platform(), dir.filePath(QStringLiteral("settings.txt")), code);
+        QVERIFY(window);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        // What the window system is given for the window's frame and task bar entry.
+        const QIcon shown = window->windowHandle()->icon();
+        QCOMPARE(shown.cacheKey(), QApplication::windowIcon().cacheKey());
+        window->hide();
+        QCOMPARE(recording.unscriptedMessages, 0);
+    }
+};
+
+QTEST_MAIN(TestDesktop)
+#include "test_desktop.moc"

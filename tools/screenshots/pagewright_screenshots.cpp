@@ -1,0 +1,147 @@
+// Takes the screenshots of the README's tour: the program's real windows on the real desktop,
+// filled in the way a new user fills them, each saved as a PNG file.
+//
+// Usage: pagewright_screenshots [OUTPUT_FOLDER]   (default: docs/screenshots)
+// scripts/screenshots.sh builds it and runs it under Xvfb.
+
+#include "code_window/frm_html_code.h"
+#include "dialogs/insert_dialogs.h"
+#include "html/page_generator.h"
+#include "main/start.h"
+#include "page_details/frm_html.h"
+#include "platform/qt_platform.h"
+#include "settings/frm_setting.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+
+namespace {
+
+// Types into the named box as a user would, so the windows react as they do to typing. A
+// window that lacks the box is reported and left as it is: a picture of it is still useful.
+void typeInto(QWidget* window, const char* box, const QString& text) {
+    auto* edit = window->findChild<QLineEdit*>(QLatin1String(box));
+    if (!edit) {
+        std::fprintf(stderr, "note: %s has no box %s\n", window->metaObject()->className(), box);
+        return;
+    }
+    edit->setFocus();
+    QTest::keyClicks(edit, text);
+}
+
+// What the named box holds, or what was meant to be typed when there is no such box.
+QString textOf(QWidget* window, const char* box, const QString& typed) {
+    auto* edit = window->findChild<QLineEdit*>(QLatin1String(box));
+    return edit ? edit->text() : typed;
+}
+
+void focusOn(QWidget* window, const char* control) {
+    if (auto* widget = window->findChild<QWidget*>(QLatin1String(control)))
+        widget->setFocus();
+}
+
+void showReady(QWidget* window) {
+    window->show();
+    window->raise();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowExposed(window))
+        std::fprintf(stderr, "note: %s was not exposed in time\n",
+                     window->metaObject()->className());
+    QTest::qWait(300); // lets layouts and the first paint settle
+}
+
+bool save(QWidget* window, const QString& path) {
+    QTest::qWait(200);
+    const QPixmap shot = window->grab();
+    if (shot.isNull() || !shot.save(path, "PNG")) {
+        std::fprintf(stderr, "error: could not write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s (%dx%d)\n", qPrintable(path), shot.width(), shot.height());
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    pw::setUpApplication();
+    const QString out =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots");
+    if (!QDir().mkpath(out)) {
+        std::fprintf(stderr, "error: cannot create %s\n", qPrintable(out));
+        return 1;
+    }
+
+    // A new user has no settings yet; a folder of its own keeps the real ones out of it.
+    QTemporaryDir settingsDir;
+    if (!settingsDir.isValid()) {
+        std::fprintf(stderr, "error: no temporary folder for the settings\n");
+        return 1;
+    }
+    const QString settingsPath = settingsDir.filePath(QStringLiteral("settings.txt"));
+
+    pw::QtPlatform desktop;
+    pw::Platform& platform = desktop.platform();
+    bool ok = true;
+
+    pw::html::PageDetails page;
+    page.title = QStringLiteral("Anna's Allotment");
+    page.webText = QStringLiteral("Photos and notes from my vegetable garden, new every Sunday.");
+    page.picLink = QStringLiteral("gallery.html");
+    page.picURL = QStringLiteral("images/pumpkins.jpg");
+    page.urlDescription = QStringLiteral("Our allotment society");
+    page.url = QStringLiteral("https://allotments.example.org/");
+    page.emailDescription = QStringLiteral("Write to me");
+    page.email = QStringLiteral("anna@example.org");
+
+    pw::frmHTML details(platform, settingsPath);
+    showReady(&details);
+    typeInto(&details, "txtTitle", page.title);
+    typeInto(&details, "txtWebText", page.webText);
+    typeInto(&details, "txtPicLink", page.picLink);
+    typeInto(&details, "txtPicURL", page.picURL);
+    typeInto(&details, "txtURLDescription", page.urlDescription);
+    typeInto(&details, "txtURL", page.url);
+    typeInto(&details, "txtEmailDescription", page.emailDescription);
+    typeInto(&details, "txtEMail", page.email);
+    focusOn(&details, "cmdHTML"); // about to press Create HTML
+    ok = save(&details, out + QStringLiteral("/page-details.png")) && ok;
+
+    // The page exactly as Create HTML writes it from what the window now holds.
+    pw::html::PageDetails typed;
+    typed.title = textOf(&details, "txtTitle", page.title);
+    typed.webText = textOf(&details, "txtWebText", page.webText);
+    typed.picLink = textOf(&details, "txtPicLink", page.picLink);
+    typed.picURL = textOf(&details, "txtPicURL", page.picURL);
+    typed.urlDescription = textOf(&details, "txtURLDescription", page.urlDescription);
+    typed.url = textOf(&details, "txtURL", page.url);
+    typed.emailDescription = textOf(&details, "txtEmailDescription", page.emailDescription);
+    typed.email = textOf(&details, "txtEMail", page.email);
+    pw::frmHTMLCode code(platform, &details);
+    code.setText(pw::html::generatePage(typed));
+    showReady(&code);
+    ok = save(&code, out + QStringLiteral("/code-window.png")) && ok;
+
+    pw::frmHyperlink hyperlink(platform, code, &code);
+    showReady(&hyperlink);
+    typeInto(&hyperlink, "txtURLDescription", QStringLiteral("Last year's harvest"));
+    typeInto(&hyperlink, "txtURL", QStringLiteral("harvest-2024.html"));
+    ok = save(&hyperlink, out + QStringLiteral("/insert-hyperlink.png")) && ok;
+    hyperlink.hide();
+
+    pw::frmSetting settings(
+        platform, settingsPath, [](const pw::SettingsRecord&) {}, &details);
+    showReady(&settings);
+    typeInto(&settings, "txtTitleSettings", QStringLiteral("Anna's Allotment"));
+    typeInto(&settings, "txtEmailDescription", QStringLiteral("Write to me"));
+    typeInto(&settings, "txtEmailSettings", QStringLiteral("anna@example.org"));
+    ok = save(&settings, out + QStringLiteral("/settings.png")) && ok;
+
+    return ok ? 0 : 1;
+}
