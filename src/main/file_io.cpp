@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -16,10 +17,13 @@ namespace pw {
 
 namespace {
 
-QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString systemReason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 QString describe(const QString& what, const QString& path, const QString& reason) {
-    return QStringLiteral("%1 \u201C%2\u201D: %3").arg(what, QDir::toNativeSeparators(path), reason);
+    return QStringLiteral("%1 \u201C%2\u201D: %3")
+        .arg(what, QDir::toNativeSeparators(path), reason);
 }
 
 IoResult writeFailure(QSaveFile& file, const QString& path, const QString& reason) {
@@ -38,15 +42,35 @@ void syncFolderOf(const QString& path) {
     }
 }
 
+QString sizeText(qint64 bytes) {
+    constexpr qint64 kMegabyte = 1024 * 1024;
+    if (bytes >= kMegabyte && bytes % kMegabyte == 0)
+        return QObject::tr("%1 MB").arg(bytes / kMegabyte);
+    return QObject::tr("%1 bytes").arg(bytes);
+}
+
 } // namespace
 
 IoResult writeFileSafely(const QString& path, const QByteArray& bytes) {
-    if (path.trimmed().isEmpty())
+    const QString what = QObject::tr("Could not save");
+    if (path.isEmpty())
         return IoResult::failure(QObject::tr("Could not save: no file name was given."));
-    const QFileInfo target(path);
-    if (target.isDir())
-        return IoResult::failure(
-            describe(QObject::tr("Could not save"), path, QObject::tr("it is a folder")));
+
+    // Looked at through any symbolic link, since the link's target is what gets replaced.
+    struct stat existing {};
+    const QByteArray nativePath = QFile::encodeName(path);
+    if (::stat(nativePath.constData(), &existing) == 0) {
+        if (S_ISDIR(existing.st_mode))
+            return IoResult::failure(describe(what, path, QObject::tr("it is a folder")));
+        // Renaming over a FIFO or a device would swap it for a plain file, which is never
+        // what choosing it meant.
+        if (!S_ISREG(existing.st_mode))
+            return IoResult::failure(describe(what, path, QObject::tr("it is not a regular file")));
+        // The rename would succeed on a file the user may not write to; refuse it as the
+        // system refuses writing it in place.
+        if (::access(nativePath.constData(), W_OK) != 0)
+            return IoResult::failure(describe(what, path, systemReason(errno)));
+    }
 
     // QSaveFile commits a truncated file when the flush inside commit() fails (QTBUG-75077),
     // so every byte is written unbuffered and synced here, before commit() is reached.
@@ -66,8 +90,8 @@ IoResult writeFileSafely(const QString& path, const QByteArray& bytes) {
     if (::fdatasync(file.handle()) != 0)
         return writeFailure(file, path, systemReason(errno));
     if (!file.commit())
-        return IoResult::failure(describe(QObject::tr("Could not save"), path, file.errorString()));
-    syncFolderOf(path);
+        return IoResult::failure(describe(what, path, file.errorString()));
+    syncFolderOf(QFileInfo(path).canonicalFilePath());
     return {};
 }
 
@@ -87,8 +111,7 @@ ReadResult readFileSafely(const QString& path, qint64 maxBytes) {
         int fd;
         ~FdCloser() { ::close(fd); }
     } closer{fd};
-    const QString tooLarge =
-        QObject::tr("the file is larger than %1 MB").arg(maxBytes / (1024 * 1024));
+    const QString tooLarge = QObject::tr("the file is larger than %1").arg(sizeText(maxBytes));
     struct stat info {};
     if (::fstat(fd, &info) != 0)
         return fail(systemReason(errno));

@@ -20,7 +20,9 @@ QStringDecoder utf8Decoder() {
 
 } // namespace
 
-QByteArray encodeText(const QString& text) { return text.toUtf8(); }
+QByteArray encodeText(const QString& text) {
+    return text.toUtf8();
+}
 
 QString decodeWindows1252(const QByteArray& bytes) {
     QString out(bytes.size(), Qt::Uninitialized);
@@ -47,6 +49,8 @@ QString decodeText(const QByteArray& bytes) {
 }
 
 QByteArray encodeTextLimited(const QString& text, int maxBytes) {
+    if (maxBytes <= 0)
+        return {};
     QByteArray bytes = encodeText(text);
     if (bytes.size() <= maxBytes)
         return bytes;

@@ -5,10 +5,13 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPushButton>
+
+#include <optional>
 
 namespace pw {
 
@@ -27,14 +30,42 @@ QString expandTabs(const QString& line) {
     return out;
 }
 
+// Paper does not scroll: a line wider than the page continues on the next printed line
+// instead of running off the edge.
+QStringList wrapToWidth(const QString& line, const QFontMetricsF& metrics, qreal width) {
+    const qreal charWidth = metrics.horizontalAdvance(QLatin1Char('M'));
+    const qsizetype estimate = charWidth > 0 ? qMax<qsizetype>(1, qsizetype(width / charWidth)) : 1;
+    QStringList rows;
+    QStringView rest(line);
+    for (;;) {
+        qsizetype n = qMin(estimate, rest.size());
+        // Characters wider than the fixed pitch (from a fallback font) shorten the row.
+        while (n > 1 && metrics.horizontalAdvance(rest.left(n).toString()) > width)
+            --n;
+        if (n == rest.size()) {
+            rows << rest.toString();
+            return rows;
+        }
+        if (n > 1 && rest.at(n - 1).isHighSurrogate())
+            --n;
+        rows << rest.left(n).toString();
+        rest = rest.mid(n);
+    }
+}
+
 } // namespace
 
 MsgAnswer QtMessageBoxes::ask(QWidget* parent, const Message& message) {
     QMessageBox box(parent);
     box.setWindowTitle(message.title);
+    // Messages carry file names and HTML; neither may be taken for markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(message.text);
-    if (!message.detail.isEmpty())
+    if (!message.detail.isEmpty()) {
         box.setInformativeText(message.detail);
+        if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+            label->setTextFormat(Qt::PlainText);
+    }
     switch (message.icon) {
     case MsgIcon::None:
         box.setIcon(QMessageBox::NoIcon);
@@ -99,57 +130,74 @@ bool QtPrinter::choose(QWidget* parent) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-void QtPrinter::setFontSize(double points) { fontSize_ = points; }
+void QtPrinter::setFontSize(double points) {
+    fontSize_ = points;
+}
 
 void QtPrinter::print(const QString& text) {
     QString normalised = text;
     normalised.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     normalised.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    lines_ += normalised.split(QLatin1Char('\n'));
+    const QStringList lines = normalised.split(QLatin1Char('\n'));
+    for (const QString& line : lines)
+        lines_.append({fontSize_, line});
 }
 
 bool QtPrinter::endDoc(QString* error) {
-    const QStringList lines = std::exchange(lines_, {});
+    const QList<Line> lines = std::exchange(lines_, {});
+    // Nothing printed since the last end: there is no job to send.
+    if (lines.isEmpty())
+        return true;
+    const auto fail = [error](const QString& reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
     QPainter painter;
-    if (!painter.begin(&printer_)) {
-        if (error)
-            *error = QObject::tr("The printer could not be started.");
-        return false;
-    }
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSizeF(fontSize_);
-    painter.setFont(font);
-    const QFontMetricsF metrics(font, &printer_);
+    if (!painter.begin(&printer_))
+        return fail(QObject::tr("The printer could not be started."));
     const QRectF page = printer_.pageLayout().paintRectPixels(printer_.resolution());
-    const qreal lineHeight = metrics.lineSpacing();
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    std::optional<QFontMetricsF> metrics;
+    double metricsPoints = -1;
     qreal y = 0;
-    for (const QString& line : lines) {
-        if (y + lineHeight > page.height() && y > 0) {
-            if (!printer_.newPage()) {
-                if (error)
-                    *error = QObject::tr("The printer could not start a new page.");
-                painter.end();
-                return false;
-            }
-            y = 0;
+    for (const Line& line : lines) {
+        if (!metrics || line.points != metricsPoints) {
+            QFont font = fixed;
+            font.setPointSizeF(line.points);
+            painter.setFont(font);
+            metrics.emplace(font, &printer_);
+            metricsPoints = line.points;
         }
-        painter.drawText(QRectF(0, y, page.width(), lineHeight),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, expandTabs(line));
-        y += lineHeight;
+        const qreal lineHeight = metrics->lineSpacing();
+        for (const QString& row : wrapToWidth(expandTabs(line.text), *metrics, page.width())) {
+            if (y + lineHeight > page.height() && y > 0) {
+                if (!printer_.newPage()) {
+                    painter.end();
+                    return fail(QObject::tr("The printer could not start a new page."));
+                }
+                y = 0;
+            }
+            painter.drawText(QPointF(0, y + metrics->ascent()), row);
+            y += lineHeight;
+        }
     }
-    if (!painter.end()) {
-        if (error)
-            *error = QObject::tr("The printed document could not be finished.");
-        return false;
-    }
+    if (!painter.end())
+        return fail(QObject::tr("The printed document could not be finished."));
     return true;
 }
 
-void QtClipboard::clear() { QGuiApplication::clipboard()->clear(); }
+void QtClipboard::clear() {
+    QGuiApplication::clipboard()->clear();
+}
 
-void QtClipboard::setText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
+void QtClipboard::setText(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+}
 
-QString QtClipboard::text() { return QGuiApplication::clipboard()->text(); }
+QString QtClipboard::text() {
+    return QGuiApplication::clipboard()->text();
+}
 
 void QtDesktop::setWaitCursor(bool busy) {
     if (busy) {
@@ -161,14 +209,19 @@ void QtDesktop::setWaitCursor(bool busy) {
     }
 }
 
-QString QtDesktop::programFolder() { return QCoreApplication::applicationDirPath(); }
+QString QtDesktop::programFolder() {
+    return QCoreApplication::applicationDirPath();
+}
 
 void QtDesktop::endProgram() {
-    // exit() leaves the main loop without sending close events, so no window asks again.
+    // Hiding sends no close event, so no window's close handling runs; exit() then leaves
+    // the main loop and every modal loop nested in it.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows)
+        window->hide();
     QCoreApplication::exit(0);
 }
 
-QtPlatform::QtPlatform()
-    : platform_{messages_, fileDialogs_, printer_, clipboard_, desktop_} {}
+QtPlatform::QtPlatform() : platform_{messages_, fileDialogs_, printer_, clipboard_, desktop_} {}
 
 } // namespace pw

@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 
+#include <QList>
 #include <QPrinter>
 #include <memory>
 
@@ -36,9 +37,13 @@ public:
     QPrinter& qprinter() { return printer_; }
 
 private:
+    struct Line {
+        double points;
+        QString text;
+    };
     QPrinter printer_;
     double fontSize_ = 10;
-    QStringList lines_;
+    QList<Line> lines_; // printed since the last end, each in the size it was printed in
 };
 
 class QtClipboard final : public Clipboard {

@@ -1,0 +1,376 @@
+#include "child_process.h"
+#include "main/file_io.h"
+#include "support/test_util.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <memory>
+#include <optional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace pw;
+using pw::test::readBytes;
+
+Q_DECLARE_METATYPE(std::optional<QByteArray>)
+using pw::test::writeBytes;
+
+namespace {
+
+// Every name in a folder, hidden ones included, so a stray temporary file is noticed.
+QStringList entries(const QString& folder) {
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                               QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
+// The outcome of a write or read, carried across a process boundary as "ok" or "failed:why".
+QByteArray encodeOutcome(bool ok, const QString& error) {
+    return ok ? QByteArray("ok") : "failed:" + error.toUtf8();
+}
+
+QByteArray kilobytes(int count, char fill) {
+    return QByteArray(count * 1024, fill);
+}
+
+mode_t modeOf(const QString& path) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        qFatal("cannot stat %s", qPrintable(path));
+    return info.st_mode;
+}
+
+} // namespace
+
+class TestFileIo : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void writeReplacesExactly_data();
+    void writeReplacesExactly();
+    void writeThroughSymlinkKeepsTheLink();
+    void writeKeepsPermissionBits_data();
+    void writeKeepsPermissionBits();
+    void writeRefused_data();
+    void writeRefused();
+    void writeRefusesFileWithoutWritePermission();
+    void failedWriteLeavesOldFileIntact_data();
+    void failedWriteLeavesOldFileIntact();
+
+    void readRefused_data();
+    void readRefused();
+    void readReturnsEveryByte_data();
+    void readReturnsEveryByte();
+
+    void existingFile_data();
+    void existingFile();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString at(const QString& name) const { return dir_->filePath(name); }
+};
+
+void TestFileIo::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+}
+
+void TestFileIo::cleanup() {
+    dir_.reset();
+}
+
+void TestFileIo::writeReplacesExactly_data() {
+    QTest::addColumn<std::optional<QByteArray>>("old");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QByteArray everyByte;
+    for (int b = 0; b < 256; ++b)
+        everyByte.append(char(b));
+    QTest::newRow("new file") << std::optional<QByteArray>() << QByteArray("<HTML>\r\n</HTML>");
+    QTest::newRow("new empty file") << std::optional<QByteArray>() << QByteArray();
+    QTest::newRow("longer file replaced by shorter")
+        << std::optional<QByteArray>(kilobytes(8, 'x')) << QByteArray("short\r\n");
+    QTest::newRow("shorter file replaced by longer")
+        << std::optional<QByteArray>("short") << kilobytes(200, 'y');
+    QTest::newRow("replaced by nothing") << std::optional<QByteArray>("old text") << QByteArray();
+    QTest::newRow("every byte value") << std::optional<QByteArray>("old") << everyByte;
+}
+
+void TestFileIo::writeReplacesExactly() {
+    QFETCH(std::optional<QByteArray>, old);
+    QFETCH(QByteArray, bytes);
+    const QString path = at(QStringLiteral("page.html"));
+    if (old)
+        writeBytes(path, *old);
+
+    const IoResult result = writeFileSafely(path, bytes);
+
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QVERIFY(result.error.isEmpty());
+    QCOMPARE(readBytes(path), bytes);
+    QCOMPARE(entries(dir_->path()), QStringList{QStringLiteral("page.html")});
+}
+
+void TestFileIo::writeThroughSymlinkKeepsTheLink() {
+    // The link lives in one folder and its target in another: the temporary file must be made
+    // beside the target, and neither folder may keep one.
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("real")));
+    const QString target = at(QStringLiteral("real/page.html"));
+    const QString link = at(QStringLiteral("link.html"));
+    writeBytes(target, "old bytes");
+    QVERIFY(QFile::link(QStringLiteral("real/page.html"), link));
+
+    const IoResult result = writeFileSafely(link, "new bytes");
+
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QFileInfo(link).symLinkTarget(), QFileInfo(target).absoluteFilePath());
+    QCOMPARE(readBytes(target), QByteArray("new bytes"));
+    QCOMPARE(entries(dir_->path()),
+             (QStringList{QStringLiteral("link.html"), QStringLiteral("real")}));
+    QCOMPARE(entries(at(QStringLiteral("real"))), QStringList{QStringLiteral("page.html")});
+}
+
+void TestFileIo::writeKeepsPermissionBits_data() {
+    QTest::addColumn<int>("mode");
+    QTest::newRow("owner only") << 0600;
+    QTest::newRow("group readable") << 0640;
+    QTest::newRow("world readable") << 0644;
+    QTest::newRow("executable") << 0755;
+    QTest::newRow("group writable") << 0664;
+}
+
+void TestFileIo::writeKeepsPermissionBits() {
+    QFETCH(int, mode);
+    const QString path = at(QStringLiteral("page.html"));
+    writeBytes(path, "old");
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+
+    const IoResult result = writeFileSafely(path, "new");
+
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(readBytes(path), QByteArray("new"));
+    QCOMPARE(int(modeOf(path) & 07777), mode);
+}
+
+void TestFileIo::writeRefused_data() {
+    QTest::addColumn<QString>("name"); // relative to the test folder; empty: no name at all
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("target is a folder") << QStringLiteral("folder") << QStringLiteral("folder");
+    QTest::newRow("link to a folder") << QStringLiteral("folder-link") << QStringLiteral("folder");
+    QTest::newRow("target's folder missing")
+        << QStringLiteral("missing/page.html") << QStringLiteral("No such file or directory");
+    QTest::newRow("target is a FIFO")
+        << QStringLiteral("fifo") << QStringLiteral("not a regular file");
+    QTest::newRow("empty path") << QString() << QStringLiteral("no file name");
+}
+
+void TestFileIo::writeRefused() {
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("folder")));
+    writeBytes(at(QStringLiteral("folder/inside.txt")), "kept");
+    QVERIFY(QFile::link(QStringLiteral("folder"), at(QStringLiteral("folder-link"))));
+    QCOMPARE(::mkfifo(QFile::encodeName(at(QStringLiteral("fifo"))).constData(), 0600), 0);
+    const QStringList before = entries(dir_->path());
+    const QString path = name.isEmpty() ? QString() : at(name);
+
+    const IoResult result = writeFileSafely(path, "new bytes");
+
+    QVERIFY(!result.ok);
+    QVERIFY2(result.error.contains(reason), qPrintable(result.error));
+    if (!path.isEmpty())
+        QVERIFY2(result.error.contains(path), qPrintable(result.error));
+    QCOMPARE(entries(dir_->path()), before);
+    QCOMPARE(entries(at(QStringLiteral("folder"))), QStringList{QStringLiteral("inside.txt")});
+    QVERIFY(S_ISFIFO(modeOf(at(QStringLiteral("fifo")))));
+}
+
+void TestFileIo::writeRefusesFileWithoutWritePermission() {
+    // The folder is writable, so only the file's own permission stands between the user and
+    // a replaced file. Root may write anything, so the check runs as an ordinary user.
+    const QString path = at(QStringLiteral("locked.html"));
+    writeBytes(path, "protected");
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    QCOMPARE(::chmod(QFile::encodeName(dir_->path()).constData(), 0777), 0);
+
+    const auto outcome = pw::test::runInChild([&] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return QByteArray("skip");
+        const IoResult result = writeFileSafely(path, "replaced");
+        return encodeOutcome(result.ok, result.error);
+    });
+
+    QVERIFY(outcome.finished && outcome.exitedCleanly);
+    if (outcome.output == "skip")
+        QSKIP("cannot drop root privileges to test an unwritable file");
+    QVERIFY2(outcome.output.startsWith("failed:"), outcome.output.constData());
+    QVERIFY2(outcome.output.contains("Permission denied"), outcome.output.constData());
+    QVERIFY2(outcome.output.contains(path.toUtf8()), outcome.output.constData());
+    QCOMPARE(readBytes(path), QByteArray("protected"));
+    QCOMPARE(entries(dir_->path()), QStringList{QStringLiteral("locked.html")});
+}
+
+void TestFileIo::failedWriteLeavesOldFileIntact_data() {
+    // The child may not let any file grow beyond the limit; writes past it fail with EFBIG,
+    // even as root. Contents below the limit prove the limit alone decides the outcome.
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("well below the limit") << kilobytes(1, 'n') << true;
+    QTest::newRow("exactly the limit") << kilobytes(4, 'n') << true;
+    QTest::newRow("one byte over the limit") << kilobytes(4, 'n') + 'n' << false;
+    QTest::newRow("far over the limit") << kilobytes(64, 'n') << false;
+}
+
+void TestFileIo::failedWriteLeavesOldFileIntact() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, fits);
+    constexpr rlim_t kLimit = 4 * 1024;
+    const QString path = at(QStringLiteral("page.html"));
+    const QByteArray old = "<HTML>\r\nthe user's work, saved earlier\r\n</HTML>";
+    writeBytes(path, old);
+
+    const auto outcome = pw::test::runInChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{kLimit, kLimit};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return QByteArray("setrlimit failed");
+        const IoResult result = writeFileSafely(path, bytes);
+        return encodeOutcome(result.ok, result.error);
+    });
+
+    QVERIFY(outcome.finished && outcome.exitedCleanly);
+    if (fits) {
+        QCOMPARE(outcome.output, QByteArray("ok"));
+        QCOMPARE(readBytes(path), bytes);
+    } else {
+        QVERIFY2(outcome.output.startsWith("failed:"), outcome.output.constData());
+        QVERIFY2(outcome.output.contains(path.toUtf8()), outcome.output.constData());
+        QVERIFY2(outcome.output.contains("too large"), outcome.output.constData());
+        QCOMPARE(readBytes(path), old);
+    }
+    QCOMPARE(entries(dir_->path()), QStringList{QStringLiteral("page.html")});
+}
+
+void TestFileIo::readRefused_data() {
+    QTest::addColumn<QString>("name"); // relative to the test folder; empty: no name at all
+    QTest::addColumn<qint64>("maxBytes");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("missing file") << QStringLiteral("missing.html") << kMaxReadBytes
+                                  << QStringLiteral("No such file or directory");
+    QTest::newRow("folder") << QStringLiteral("folder") << kMaxReadBytes
+                            << QStringLiteral("it is a folder");
+    QTest::newRow("FIFO without a writer")
+        << QStringLiteral("fifo") << kMaxReadBytes << QStringLiteral("not a regular file");
+    QTest::newRow("device") << QStringLiteral("/dev/zero") << kMaxReadBytes
+                            << QStringLiteral("not a regular file");
+    QTest::newRow("one byte over a small cap")
+        << QStringLiteral("ten.txt") << qint64(9) << QStringLiteral("larger than 9 bytes");
+    QTest::newRow("over a cap in megabytes")
+        << QStringLiteral("big.txt") << qint64(1024 * 1024) << QStringLiteral("larger than 1 MB");
+    QTest::newRow("empty path") << QString() << kMaxReadBytes << QStringLiteral("no file name");
+}
+
+void TestFileIo::readRefused() {
+    QFETCH(QString, name);
+    QFETCH(qint64, maxBytes);
+    QFETCH(QString, reason);
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("folder")));
+    QCOMPARE(::mkfifo(QFile::encodeName(at(QStringLiteral("fifo"))).constData(), 0600), 0);
+    writeBytes(at(QStringLiteral("ten.txt")), "0123456789");
+    writeBytes(at(QStringLiteral("big.txt")), kilobytes(1024, 'b') + 'b');
+    const QString path = name.isEmpty() ? QString() : QDir(dir_->path()).filePath(name);
+
+    // In a child with a deadline: a read that blocks fails the test instead of hanging it.
+    const auto outcome = pw::test::runInChild(
+        [&] {
+            const ReadResult result = readFileSafely(path, maxBytes);
+            return encodeOutcome(result.bytes.has_value(), result.error);
+        },
+        5000);
+
+    QVERIFY2(outcome.finished, "reading did not return");
+    QVERIFY(outcome.exitedCleanly);
+    QVERIFY2(outcome.output.startsWith("failed:"), outcome.output.constData());
+    QVERIFY2(outcome.output.contains(reason.toUtf8()), outcome.output.constData());
+    if (!path.isEmpty())
+        QVERIFY2(outcome.output.contains(path.toUtf8()), outcome.output.constData());
+}
+
+void TestFileIo::readReturnsEveryByte_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("maxBytes");
+    QTest::addColumn<bool>("throughLink");
+
+    QByteArray everyByte;
+    for (int b = 255; b >= 0; --b)
+        everyByte.append(char(b));
+    QTest::newRow("empty file") << QByteArray() << kMaxReadBytes << false;
+    QTest::newRow("text") << QByteArray("<HTML>\r\n\t<BODY>\r\n</HTML>") << kMaxReadBytes << false;
+    QTest::newRow("every byte value") << everyByte << kMaxReadBytes << false;
+    QTest::newRow("exactly the cap") << QByteArray("0123456789") << qint64(10) << false;
+    QTest::newRow("larger than one read") << kilobytes(300, 'r') << kMaxReadBytes << false;
+    QTest::newRow("through a symbolic link") << QByteArray("linked") << kMaxReadBytes << true;
+}
+
+void TestFileIo::readReturnsEveryByte() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, maxBytes);
+    QFETCH(bool, throughLink);
+    const QString file = at(QStringLiteral("page.html"));
+    writeBytes(file, bytes);
+    QString path = file;
+    if (throughLink) {
+        path = at(QStringLiteral("link.html"));
+        QVERIFY(QFile::link(file, path));
+    }
+
+    const ReadResult result = readFileSafely(path, maxBytes);
+
+    QVERIFY2(result.bytes.has_value(), qPrintable(result.error));
+    QCOMPARE(*result.bytes, bytes);
+    QVERIFY(result.error.isEmpty());
+}
+
+void TestFileIo::existingFile_data() {
+    QTest::addColumn<QString>("name"); // relative to the test folder; empty: no name at all
+    QTest::addColumn<bool>("exists");
+
+    QTest::newRow("file") << QStringLiteral("page.html") << true;
+    QTest::newRow("empty file") << QStringLiteral("empty.html") << true;
+    QTest::newRow("link to a file") << QStringLiteral("link.html") << true;
+    QTest::newRow("folder") << QStringLiteral("folder") << false;
+    QTest::newRow("link to a folder") << QStringLiteral("folder-link") << false;
+    QTest::newRow("missing file") << QStringLiteral("missing.html") << false;
+    QTest::newRow("dangling link") << QStringLiteral("dangling.html") << false;
+    QTest::newRow("no name") << QString() << false;
+}
+
+void TestFileIo::existingFile() {
+    QFETCH(QString, name);
+    QFETCH(bool, exists);
+    writeBytes(at(QStringLiteral("page.html")), "x");
+    writeBytes(at(QStringLiteral("empty.html")), {});
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("folder")));
+    QVERIFY(QFile::link(at(QStringLiteral("page.html")), at(QStringLiteral("link.html"))));
+    QVERIFY(QFile::link(at(QStringLiteral("folder")), at(QStringLiteral("folder-link"))));
+    QVERIFY(QFile::link(at(QStringLiteral("gone.html")), at(QStringLiteral("dangling.html"))));
+    const QString path = name.isEmpty() ? QString() : at(name);
+
+    QCOMPARE(isExistingFile(path), exists);
+    // Without a current file name nothing is missing; with one, a file must stand there.
+    QCOMPARE(fileIsMissing(path), !path.isEmpty() && !exists);
+}
+
+QTEST_GUILESS_MAIN(TestFileIo)
+#include "test_file_io.moc"
