@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kLabelPoints = 12;
 constexpr double kTitlePoints = 13.5;
+constexpr int kCaptionGapTwips = 60;
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption, int left, int top,
                   int width, int height) {
@@ -31,6 +32,11 @@ QLineEdit* makeBox(QWidget* parent, const char* name, QLabel* label, int left, i
     box->setMaxLength(kSettingsFieldBytes);
     placeInTwips(box, left, top, width, height);
     label->setBuddy(box);
+    // The system's sans-serif runs wider than the font the sizes were made for: a caption that
+    // would be clipped may use the free room up to its box.
+    const int room = box->x() - label->x() - twipsToPixelsX(label, kCaptionGapTwips);
+    if (label->sizeHint().width() > label->width())
+        label->resize(qMin(label->sizeHint().width(), room), label->height());
     return box;
 }
 

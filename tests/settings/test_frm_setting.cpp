@@ -125,10 +125,22 @@ void TestFrmSetting::layout() {
     auto* control = dialog->findChild<QWidget*>(name);
     QVERIFY(control);
     QCOMPARE(control->parentWidget(), dialog.get());
-    QCOMPARE(control->geometry(),
-             QRect(twipsToPixelsX(control, twips.x()), twipsToPixelsY(control, twips.y()),
-                   twipsToPixelsX(control, twips.width()),
-                   twipsToPixelsY(control, twips.height())));
+    const QRect expected(twipsToPixelsX(control, twips.x()), twipsToPixelsY(control, twips.y()),
+                         twipsToPixelsX(control, twips.width()),
+                         twipsToPixelsY(control, twips.height()));
+    auto* label = qobject_cast<QLabel*>(control);
+    if (!label) {
+        QCOMPARE(control->geometry(), expected);
+        return;
+    }
+    // A caption that needs more room than the table gives may grow up to its box, not beyond.
+    QCOMPARE(label->pos(), expected.topLeft());
+    QCOMPARE(label->height(), expected.height());
+    QVERIFY(label->width() >= expected.width());
+    if (label->width() > expected.width()) {
+        QVERIFY(label->geometry().right() < label->buddy()->x());
+        QVERIFY(label->width() <= label->sizeHint().width());
+    }
 }
 
 void TestFrmSetting::labelsAreBuddiesWithAccessKeys_data() {
@@ -397,7 +409,7 @@ void TestFrmSetting::modalOpeningReturnsAfterOK() {
     whenIdle([&] {
         modal = activeModal();
         if (!modal) {
-            dialog->reject();  // let exec() return so the check below reports it
+            dialog->reject(); // let exec() return so the check below reports it
             return;
         }
         auto* box = modal->findChild<QLineEdit*>(QStringLiteral("txtTitleSettings"));
