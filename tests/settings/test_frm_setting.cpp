@@ -47,8 +47,7 @@ private Q_SLOTS:
     void boxesHoldAFieldEach();
     void tabOrder();
 
-    void loadShowsStoredValuesTrimmed();
-    void okOnEmptyFileWritesBlankRecord();
+    void okWithoutEditingRewritesShownValues_data();
     void okWithoutEditingRewritesShownValues();
     void okStoresAndAppliesUntrimmed();
     void cancelChangesNothing_data();
@@ -95,23 +94,20 @@ void TestFrmSetting::showActive(QWidget& dialog) {
 void TestFrmSetting::layout_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("twips");
-    QTest::newRow("Label4") << "Label4" << QRect(480, 375, 1215, 375);
-    QTest::newRow("txtTitleSettings") << "txtTitleSettings" << QRect(1680, 360, 10095, 420);
-    QTest::newRow("Label8") << "Label8" << QRect(480, 1080, 1695, 375);
-    QTest::newRow("txtPicLink") << "txtPicLink" << QRect(2280, 1080, 9495, 375);
-    QTest::newRow("Label6") << "Label6" << QRect(480, 1455, 1695, 375);
-    QTest::newRow("txtPicURLSettings") << "txtPicURLSettings" << QRect(2280, 1455, 9495, 375);
-    QTest::newRow("Label5") << "Label5" << QRect(480, 2040, 1695, 375);
-    QTest::newRow("txtWebsiteDescription")
-        << "txtWebsiteDescription" << QRect(2280, 2040, 9495, 375);
-    QTest::newRow("Label1") << "Label1" << QRect(480, 2415, 1695, 375);
-    QTest::newRow("txtURLSettings") << "txtURLSettings" << QRect(2280, 2415, 9495, 375);
-    QTest::newRow("Label7") << "Label7" << QRect(480, 3000, 1695, 375);
-    QTest::newRow("txtEmailDescription") << "txtEmailDescription" << QRect(2280, 3000, 9495, 375);
-    QTest::newRow("Label2") << "Label2" << QRect(480, 3375, 1575, 375);
-    QTest::newRow("txtEmailSettings") << "txtEmailSettings" << QRect(2280, 3375, 9495, 375);
-    QTest::newRow("cmdOK") << "cmdOK" << QRect(12000, 360, 1455, 615);
-    QTest::newRow("cmdCancel") << "cmdCancel" << QRect(12000, 1200, 1455, 615);
+    const struct {
+        const char* name;
+        QRect twips;
+    } table[] = {
+        {"Label4", {480, 375, 1215, 375}},  {"txtTitleSettings", {1680, 360, 10095, 420}},
+        {"Label8", {480, 1080, 1695, 375}}, {"txtPicLink", {2280, 1080, 9495, 375}},
+        {"Label6", {480, 1455, 1695, 375}}, {"txtPicURLSettings", {2280, 1455, 9495, 375}},
+        {"Label5", {480, 2040, 1695, 375}}, {"txtWebsiteDescription", {2280, 2040, 9495, 375}},
+        {"Label1", {480, 2415, 1695, 375}}, {"txtURLSettings", {2280, 2415, 9495, 375}},
+        {"Label7", {480, 3000, 1695, 375}}, {"txtEmailDescription", {2280, 3000, 9495, 375}},
+        {"Label2", {480, 3375, 1575, 375}}, {"txtEmailSettings", {2280, 3375, 9495, 375}},
+        {"cmdOK", {12000, 360, 1455, 615}}, {"cmdCancel", {12000, 1200, 1455, 615}}};
+    for (const auto& row : table)
+        QTest::newRow(row.name) << QString::fromLatin1(row.name) << row.twips;
 }
 
 void TestFrmSetting::layout() {
@@ -148,27 +144,20 @@ void TestFrmSetting::labelsAreBuddiesWithAccessKeys_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("box");
     QTest::addColumn<int>("key");
-    QTest::newRow("Title") << "Label4"
-                           << "&Title"
-                           << "txtTitleSettings" << int(Qt::Key_T);
-    QTest::newRow("Picture Link") << "Label8"
-                                  << "Picture &Link"
-                                  << "txtPicLink" << int(Qt::Key_L);
-    QTest::newRow("Picture (URL)") << "Label6"
-                                   << "&Picture (URL)"
-                                   << "txtPicURLSettings" << int(Qt::Key_P);
-    QTest::newRow("Description") << "Label5"
-                                 << "&Description"
-                                 << "txtWebsiteDescription" << int(Qt::Key_D);
-    QTest::newRow("Website (URL)") << "Label1"
-                                   << "&Website (URL)"
-                                   << "txtURLSettings" << int(Qt::Key_W);
-    QTest::newRow("e-mail Description") << "Label7"
-                                        << "D&escription"
-                                        << "txtEmailDescription" << int(Qt::Key_E);
-    QTest::newRow("EMail Address") << "Label2"
-                                   << "E&Mail Address"
-                                   << "txtEmailSettings" << int(Qt::Key_M);
+    const struct {
+        const char *label, *caption, *box;
+        Qt::Key key;
+    } table[] = {{"Label4", "&Title", "txtTitleSettings", Qt::Key_T},
+                 {"Label8", "Picture &Link", "txtPicLink", Qt::Key_L},
+                 {"Label6", "&Picture (URL)", "txtPicURLSettings", Qt::Key_P},
+                 {"Label5", "&Description", "txtWebsiteDescription", Qt::Key_D},
+                 {"Label1", "&Website (URL)", "txtURLSettings", Qt::Key_W},
+                 {"Label7", "D&escription", "txtEmailDescription", Qt::Key_E},
+                 {"Label2", "E&Mail Address", "txtEmailSettings", Qt::Key_M}};
+    for (const auto& row : table)
+        QTest::newRow(row.caption)
+            << QString::fromLatin1(row.label) << QString::fromLatin1(row.caption)
+            << QString::fromLatin1(row.box) << int(row.key);
 }
 
 void TestFrmSetting::labelsAreBuddiesWithAccessKeys() {
@@ -221,39 +210,47 @@ void TestFrmSetting::tabOrder() {
     QCOMPARE(visited, kBoxes.mid(1) + (QStringList{"cmdOK", "cmdCancel", "txtTitleSettings"}));
 }
 
-void TestFrmSetting::loadShowsStoredValuesTrimmed() {
-    writeBytes(path_, recordBytes({"  Home  ", "album.htm", "  photo.jpg", "My  links   ",
-                                   "links.htm", "Write to us", "  me@example.org  "}));
-    auto dialog = open();
-    QCOMPARE(boxTexts(*dialog), (QStringList{"Home", "album.htm", "photo.jpg", "My  links",
-                                             "links.htm", "Write to us", "me@example.org"}));
-    QCOMPARE(QApplication::focusWidget(), nullptr); // not shown yet
-}
+void TestFrmSetting::okWithoutEditingRewritesShownValues_data() {
+    QTest::addColumn<bool>("fileExists");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QByteArray>("written");
 
-void TestFrmSetting::okOnEmptyFileWritesBlankRecord() {
-    auto dialog = open();
-    QCOMPARE(QFileInfo(path_).size(), 0); // the missing file was created empty
-    QCOMPARE(boxTexts(*dialog), QStringList(7));
-
-    dialog->cmdOK->click();
-
-    QCOMPARE(readBytes(path_), QByteArray(1792, ' '));
-    QCOMPARE(applied_, QList<QStringList>{QStringList(7)});
-    QCOMPARE(dialog->result(), int(QDialog::Accepted));
-    QVERIFY(platform_->messages.isEmpty());
+    QTest::newRow("first opening, no file")
+        << false << QByteArray() << QStringList(7) << QByteArray(1792, ' ');
+    QTest::newRow("empty file") << true << QByteArray() << QStringList(7) << QByteArray(1792, ' ');
+    const QByteArray tail("\r\nkept", 6);
+    QTest::newRow("stored with blanks, bytes after the record")
+        << true
+        << recordBytes({"  Home  ", "album.htm", "  photo.jpg", "My  links   ", "links.htm",
+                        "Write to us", "  me@example.org  "}) +
+               tail
+        << QStringList{"Home",      "album.htm",   "photo.jpg",     "My  links",
+                       "links.htm", "Write to us", "me@example.org"}
+        << recordBytes({"Home", "album.htm", "photo.jpg", "My  links", "links.htm", "Write to us",
+                        "me@example.org"}) +
+               tail;
 }
 
 void TestFrmSetting::okWithoutEditingRewritesShownValues() {
-    const QByteArray tail("\r\nkept", 6);
-    writeBytes(path_, recordBytes({"  Home  ", {}, {}, {}, "links.htm  "}) + tail);
+    QFETCH(bool, fileExists);
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, shown);
+    QFETCH(QByteArray, written);
+    if (fileExists)
+        writeBytes(path_, file);
     auto dialog = open();
+    QCOMPARE(boxTexts(*dialog), shown);
+    QCOMPARE(readBytes(path_), file); // loading changes nothing, a missing file is made empty
     showActive(*dialog);
 
-    dialog->cmdOK->click();
+    QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
 
-    QCOMPARE(readBytes(path_), recordBytes({"Home", {}, {}, {}, "links.htm"}) + tail);
-    QCOMPARE(applied_, QList<QStringList>{(QStringList{"Home", "", "", "", "links.htm", "", ""})});
+    QCOMPARE(readBytes(path_), written);
+    QCOMPARE(applied_, QList<QStringList>{shown});
     QVERIFY(!dialog->isVisible());
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    QVERIFY(platform_->messages.isEmpty());
 }
 
 void TestFrmSetting::okStoresAndAppliesUntrimmed() {

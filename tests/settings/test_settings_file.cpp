@@ -37,13 +37,9 @@ private Q_SLOTS:
     void writeStoresFixedFields();
     void readTrimsAndCuts_data();
     void readTrimsAndCuts();
-    void writtenValuesReadBack_data();
-    void writtenValuesReadBack();
     void readCreatesMissingFileEmpty();
-    void unusablePathReadsEmpty_data();
-    void unusablePathReadsEmpty();
-    void unusablePathFailsWrite_data();
-    void unusablePathFailsWrite();
+    void unusablePath_data();
+    void unusablePath();
     void pathBesideWritableProgram();
     void pathFallsBackToConfigFolder_data();
     void pathFallsBackToConfigFolder();
@@ -192,36 +188,6 @@ void TestSettingsFile::readTrimsAndCuts() {
     QCOMPARE(readBytes(path()), file);
 }
 
-void TestSettingsFile::writtenValuesReadBack_data() {
-    QTest::addColumn<QString>("written");
-    QTest::addColumn<QString>("read");
-
-    QTest::newRow("plain") << "Home"
-                           << "Home";
-    QTest::newRow("two blanks around") << "  Home  "
-                                       << "Home";
-    QTest::newRow("blanks inside") << "My  home page"
-                                   << "My  home page";
-    QTest::newRow("blanks only") << "    "
-                                 << "";
-    QTest::newRow("256 characters") << repeated('z', 256) << repeated('z', 256);
-    QTest::newRow("257 characters") << repeated('z', 257) << repeated('z', 256);
-    QTest::newRow("accents") << "Caf\u00E9 \u20AC"
-                             << "Caf\u00E9 \u20AC";
-    QTest::newRow("cut multi-byte") << repeated('a', 255) + kEAcute << repeated('a', 255);
-    QTest::newRow("256 accented characters")
-        << QString(256, QChar(0xE9)) << QString(128, QChar(0xE9));
-}
-
-void TestSettingsFile::writtenValuesReadBack() {
-    QFETCH(QString, written);
-    QFETCH(QString, read);
-    for (int field = 0; field < kSettingsFieldCount; ++field) {
-        QVERIFY(WriteSettings(path(), recordOf(valuesWith(field, written))).ok);
-        QCOMPARE(valuesOf(ReadSettings(path())), valuesWith(field, read));
-    }
-}
-
 void TestSettingsFile::readCreatesMissingFileEmpty() {
     QVERIFY(!QFileInfo::exists(path()));
     QCOMPARE(valuesOf(ReadSettings(path())), QStringList(7));
@@ -232,38 +198,25 @@ void TestSettingsFile::readCreatesMissingFileEmpty() {
     QCOMPARE(QFileInfo(path()).size(), 0);
 }
 
-void TestSettingsFile::unusablePathReadsEmpty_data() {
+void TestSettingsFile::unusablePath_data() {
     QTest::addColumn<QString>("relative");
     QTest::newRow("folder that does not exist") << "missing/settings.txt";
     QTest::newRow("folder at the settings path") << "settings.txt";
     QTest::newRow("below a file") << "file/settings.txt";
 }
 
-void TestSettingsFile::unusablePathReadsEmpty() {
+void TestSettingsFile::unusablePath() {
     QFETCH(QString, relative);
     QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("settings.txt")));
     writeBytes(dir_->filePath(QStringLiteral("file")), "x");
     const QString target = dir_->filePath(relative);
 
     QCOMPARE(valuesOf(ReadSettings(target)), QStringList(7));
-    QVERIFY(!QFileInfo::exists(dir_->filePath(QStringLiteral("missing"))));
-    QVERIFY(QFileInfo(dir_->filePath(QStringLiteral("settings.txt"))).isDir());
-}
-
-void TestSettingsFile::unusablePathFailsWrite_data() {
-    unusablePathReadsEmpty_data();
-}
-
-void TestSettingsFile::unusablePathFailsWrite() {
-    QFETCH(QString, relative);
-    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("settings.txt")));
-    writeBytes(dir_->filePath(QStringLiteral("file")), "x");
-
-    const IoResult result =
-        WriteSettings(dir_->filePath(relative), recordOf(valuesWith(0, QStringLiteral("Home"))));
-
+    const IoResult result = WriteSettings(target, recordOf(valuesWith(0, QStringLiteral("Home"))));
     QVERIFY(!result.ok);
     QVERIFY(!result.error.isEmpty());
+
+    QVERIFY(!QFileInfo::exists(dir_->filePath(QStringLiteral("missing"))));
     QVERIFY(QFileInfo(dir_->filePath(QStringLiteral("settings.txt"))).isDir());
     QCOMPARE(readBytes(dir_->filePath(QStringLiteral("file"))), QByteArray("x"));
 }
