@@ -6,12 +6,14 @@
 #include <QDialog>
 #include <functional>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace pw {
 
-// The Settings dialog: edits the default page details kept in the settings file.
+// The Settings dialog: edits the default page details kept in the settings file. Built for
+// one use: every opening starts from what the file holds now.
 class frmSetting : public QDialog {
     Q_OBJECT
 public:
@@ -24,12 +26,19 @@ public:
     void cmdOK_Click();
     void cmdCancel_Click();
 
+    QLabel* Label4 = nullptr;
     QLineEdit* txtTitleSettings = nullptr;
+    QLabel* Label8 = nullptr;
     QLineEdit* txtPicLink = nullptr;
+    QLabel* Label6 = nullptr;
     QLineEdit* txtPicURLSettings = nullptr;
+    QLabel* Label5 = nullptr;
     QLineEdit* txtWebsiteDescription = nullptr;
+    QLabel* Label1 = nullptr;
     QLineEdit* txtURLSettings = nullptr;
+    QLabel* Label7 = nullptr;
     QLineEdit* txtEmailDescription = nullptr;
+    QLabel* Label2 = nullptr;
     QLineEdit* txtEmailSettings = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
@@ -38,9 +47,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    SettingsRecord boxValues() const;
+
     Platform& platform_;
     QString settingsPath_;
     Apply apply_;
+    SettingsRecord settings_;
 };
 
 } // namespace pw

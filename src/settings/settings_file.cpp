@@ -12,8 +12,8 @@ namespace pw {
 namespace {
 
 QString* fieldAt(SettingsRecord& r, int index) {
-    QString* fields[kSettingsFieldCount] = {&r.Title, &r.PicLink,          &r.PicURL, &r.URLDescription,
-                                            &r.URL,   &r.EmailDescription, &r.EMail};
+    QString* fields[kSettingsFieldCount] = {
+        &r.Title, &r.PicLink, &r.PicURL, &r.URLDescription, &r.URL, &r.EmailDescription, &r.EMail};
     return fields[index];
 }
 
@@ -64,20 +64,29 @@ QByteArray encodeSettings(const SettingsRecord& record, const QByteArray& oldFil
 }
 
 QString settingsFilePath(const QString& programFolder) {
-    const QString besideProgram = programFolder + QStringLiteral("/settings.txt");
-    const QFileInfo file(besideProgram);
-    const QFileInfo folder(programFolder);
-    if (file.exists() ? file.isWritable() : (folder.isDir() && folder.isWritable()))
-        return besideProgram;
+    if (!programFolder.isEmpty()) {
+        const QString besideProgram = QDir(programFolder).filePath(QStringLiteral("settings.txt"));
+        const QFileInfo file(besideProgram);
+        const QFileInfo folder(programFolder);
+        // A folder of that name, a read-only file or a folder the user cannot write to would
+        // make every OK in the Settings dialog fail; the per-user folder can hold the file.
+        const bool usable = file.exists() ? (file.isFile() && file.isWritable())
+                                          : (folder.isDir() && folder.isWritable());
+        if (usable)
+            return besideProgram;
+    }
     const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    if (config.isEmpty()) // no home folder at all: keep to the program's folder, come what may
+        return QDir(programFolder).filePath(QStringLiteral("settings.txt"));
     QDir().mkpath(config);
-    return config + QStringLiteral("/settings.txt");
+    return QDir(config).filePath(QStringLiteral("settings.txt"));
 }
 
 SettingsRecord ReadSettings(const QString& path) {
     if (!QFileInfo::exists(path)) {
+        // NewOnly: should the file appear meanwhile, it is left alone rather than truncated.
         QFile created(path);
-        if (created.open(QIODevice::WriteOnly))
+        if (created.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             created.close();
         return {};
     }

@@ -21,7 +21,7 @@ struct SettingsRecord {
 
 constexpr int kSettingsFieldBytes = 256;
 constexpr int kSettingsFieldCount = 7;
-constexpr int kSettingsRecordBytes = kSettingsFieldBytes * kSettingsFieldCount;  // 1792
+constexpr int kSettingsRecordBytes = kSettingsFieldBytes * kSettingsFieldCount; // 1792
 
 // Decodes record 1 from the file's bytes: a short file reads as if zero bytes followed; each
 // field loses its blanks at both ends and then ends before its first zero character.
