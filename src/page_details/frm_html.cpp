@@ -129,6 +129,17 @@ void frmHTML::buildControls() {
     Label7->setBuddy(txtEmailDescription);
     Label2->setBuddy(txtEMail);
 
+    // The twips widths suit "MS Sans Serif"; the system's sans-serif is often wider, so a
+    // caption that would be cut grows, up to the box it names when that stands beside it.
+    for (QLabel* caption : client->findChildren<QLabel*>()) {
+        int width = caption->sizeHint().width();
+        const QWidget* buddy = caption->buddy();
+        if (buddy && buddy->x() > caption->x())
+            width = qMin(width, buddy->x() - caption->x());
+        if (width > caption->width())
+            caption->resize(width, caption->height());
+    }
+
     const QList<QWidget*> tabOrder = {txtTitle,          txtWebText, txtPicLink,          txtPicURL,
                                       txtURLDescription, txtURL,     txtEmailDescription, txtEMail,
                                       cmdHTML,           cmdSettings};

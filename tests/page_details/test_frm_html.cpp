@@ -164,6 +164,10 @@ void TestFrmHtml::labels() {
     QCOMPARE(l->text(), caption);
     QCOMPARE(l->font().pointSizeF(), 12.0);
     QCOMPARE(l->buddy() ? l->buddy()->objectName() : QString(), buddy);
+    // The caption is not cut: it is as wide as its text, or reaches the box it names.
+    const QWidget* b = l->buddy();
+    QVERIFY(l->width() >= l->sizeHint().width() ||
+            (b && b->x() > l->x() && l->geometry().right() + 1 == b->x()));
 }
 
 void TestFrmHtml::boxes_data() {
