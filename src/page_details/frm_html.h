@@ -1,11 +1,16 @@
 #pragma once
 
+#include "html/page_generator.h"
+#include "page_details/page_details_file.h"
 #include "platform/file_dialog.h"
 #include "platform/platform.h"
 #include "settings/settings_file.h"
 
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -29,18 +34,38 @@ public:
     void setModified(bool modified) { modified_ = modified; }
 
     // The code window while Create HTML shows it, else null.
-    frmHTMLCode* codeWindow() const { return codeWindow_; }
+    frmHTMLCode* codeWindow() const;
+
+    // The eight boxes' texts in the order of the page details file, and as the page
+    // generator takes them.
+    PageDetailsFields fields() const;
+    html::PageDetails pageDetails() const;
+
+    // What the Settings dialog's OK does to this window: the seven settings-backed boxes take
+    // the values exactly as given; the page text stays.
+    void applySettings(const SettingsRecord& record);
 
     void Form_Load();
     void cmdHTML_Click();
     void cmdSettings_Click();
     void mnuTextFileItem_Click(int index);
 
+    void txtTitle_Change();
+    void txtWebText_Change();
+    void txtPicLink_Change();
+    void txtPicURL_Change();
+    void txtURLDescription_Change();
+    void txtURL_Change();
+    void txtEmailDescription_Change();
+    void txtEMail_Change();
+
     // Procedures of the File menu. Those that may be refused return whether they completed,
-    // so a cancelled dialog or a failed save stops the command that called them.
+    // so a cancelled dialog or a failed save stops the command that called them. A failure
+    // is kept for the File menu's click handler (or the close handling), which reports it.
     bool SaveFile();
     bool NewFile();
     bool SaveFirst();
+    // True when the program ends; false when it keeps running.
     bool FinishExit();
 
     QLabel* Label4 = nullptr;
@@ -74,11 +99,34 @@ protected:
 private:
     bool PrepareFile();
 
+    // The File menu's commands, by item.
+    bool newCommand();
+    bool openCommand();
+    bool saveCommand();
+    bool saveAsCommand();
+    bool printCommand();
+
+    // PrepareFile, SaveFile, then the page counts as saved.
+    bool savePage();
+    void endProgram();
+    // Keeps the first failure of a command for its handler; always false, so a procedure
+    // can end with `return fail(reason);`.
+    bool fail(const QString& reason);
+    // Runs a command the way the File menu does: a failure anywhere in it is reported once,
+    // with the default pointer back, by the file error message.
+    bool runReported(const std::function<bool()>& command);
+
+    void buildControls();
+    QList<QLineEdit*> boxesInFileOrder() const;
+    void setFields(const PageDetailsFields& values);
+
     Platform& platform_;
     QString settingsPath_;
     SettingsRecord settings_;
     bool modified_ = false;
-    frmHTMLCode* codeWindow_ = nullptr;
+    bool programEnding_ = false;
+    std::optional<QString> failure_;
+    QPointer<frmHTMLCode> codeWindow_;
 };
 
 } // namespace pw

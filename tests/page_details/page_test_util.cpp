@@ -1,0 +1,53 @@
+#include "page_test_util.h"
+
+#include "support/test_util.h"
+
+#include <QAction>
+#include <QLineEdit>
+
+namespace pw::test {
+
+QStringList pageBoxNames() {
+    return {"txtTitle",          "txtWebText", "txtPicLink",          "txtPicURL",
+            "txtURLDescription", "txtURL",     "txtEmailDescription", "txtEMail"};
+}
+
+QByteArray settingsBytes(const QStringList& sevenValues) {
+    QByteArray bytes;
+    for (int i = 0; i < 7; ++i) {
+        QByteArray field = sevenValues.value(i).toUtf8();
+        field.append(QByteArray(256 - field.size(), ' '));
+        bytes += field;
+    }
+    return bytes;
+}
+
+QByteArray pageFileBytes(const QStringList& eightValues) {
+    QByteArray bytes;
+    for (int i = 0; i < 8; ++i)
+        bytes += '"' + eightValues.value(i).toUtf8() + "\"\r\n";
+    return bytes;
+}
+
+PageWindow::PageWindow(const std::optional<QByteArray>& settings) {
+    if (settings)
+        writeBytes(settingsPath(), *settings);
+    desktop.folder = dir.path();
+    window = std::make_unique<frmHTML>(desktop.platform(), settingsPath());
+}
+
+void PageWindow::fill(const QStringList& eightValues) {
+    const QStringList names = pageBoxNames();
+    for (int i = 0; i < 8; ++i)
+        window->findChild<QLineEdit*>(names[i])->setText(eightValues.value(i));
+}
+
+QStringList PageWindow::boxTexts() const {
+    const QStringList names = pageBoxNames();
+    QStringList texts;
+    for (const QString& name : names)
+        texts << window->findChild<QLineEdit*>(name)->text();
+    return texts;
+}
+
+} // namespace pw::test

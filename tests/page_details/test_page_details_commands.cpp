@@ -1,0 +1,823 @@
+#include "page_test_util.h"
+
+#include "support/test_util.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+#include <sys/stat.h>
+
+using namespace pw;
+using namespace pw::test;
+
+namespace {
+
+enum Item { New = 0, Open = 1, Save = 2, SaveAs = 3, Print = 4, Exit = 5 };
+
+const QByteArray kSettings =
+    settingsBytes({"  Default Title  ", "deflink.htm", "defpic.jpg", "Default Links", "default.htm",
+                   "Default Mail", "me@example.com"});
+const QStringList kDefaults = {"Default Title", "",
+                               "deflink.htm",   "defpic.jpg",
+                               "Default Links", "default.htm",
+                               "Default Mail",  "me@example.com"};
+const QStringList kPageA = {"Page A",  "Text A", "a-link.htm", "a.jpg",
+                            "A links", "a.htm",  "Mail A",     "a@example.com"};
+const QStringList kPageB = {"Page B", "Text \"B\"", "", "b.jpg", "", "b.htm", "", ""};
+
+const QString kSaveQuestion = QStringLiteral("Save the file? | Save | YesNoCancel | Question");
+const QString kExitQuestion =
+    QStringLiteral("Save file before exiting? | Save File? | YesNoCancel | Question");
+const QString kFileError = QStringLiteral("There was a file error. | File Error | Ok | None");
+QString savedMessage(const QString& path) {
+    return QStringLiteral("Saved As HTML Text to %1 | Saved As Text | Ok | None").arg(path);
+}
+QString title(const QString& path) {
+    return QStringLiteral("Pagewright - ") + path;
+}
+const QString kUntitled = QStringLiteral("Pagewright - Untitled");
+
+// Each message as "text | title | buttons | icon", marked when the hourglass was showing.
+QStringList messages(const RecordingPlatform& desktop) {
+    QStringList out;
+    for (const auto& asked : desktop.messages) {
+        const Message& m = asked.message;
+        out << QStringLiteral("%1 | %2 | %3 | %4%5")
+                   .arg(m.text, m.title,
+                        m.buttons == MsgButtons::Ok ? QStringLiteral("Ok")
+                                                    : QStringLiteral("YesNoCancel"),
+                        m.icon == MsgIcon::None       ? QStringLiteral("None")
+                        : m.icon == MsgIcon::Question ? QStringLiteral("Question")
+                                                      : QStringLiteral("Information"),
+                        asked.waitCursorShown ? QStringLiteral(" | HOURGLASS") : QString());
+    }
+    return out;
+}
+
+QString lastDetail(const RecordingPlatform& desktop) {
+    return desktop.messages.isEmpty() ? QString() : desktop.messages.last().message.detail;
+}
+
+// A page details window over default settings, with helpers for the usual starting points.
+struct Page : PageWindow {
+    Page() : PageWindow(kSettings) { QVERIFY(boxTexts() == kDefaults); }
+
+    QString fileName() const { return window->dlgOpen.FileName; }
+    QLineEdit* box(const char* name) const { return window->findChild<QLineEdit*>(name); }
+
+    // Page A saved through Save As under path: unmodified, titled with the path.
+    void savedAs(const QStringList& fields, const QString& path) {
+        fill(fields);
+        desktop.fileAnswers = {path};
+        trigger(SaveAs);
+        forget();
+    }
+    // A file with the given page opened through Open: modified, titled with the path.
+    void opened(const QStringList& fields, const QString& path) {
+        writeBytes(path, pageFileBytes(fields));
+        window->setModified(false);
+        desktop.fileAnswers = {path};
+        trigger(Open);
+        forget();
+    }
+    // Starts the record afresh, so a test sees only what its own command did.
+    void forget() {
+        QVERIFY(desktop.fileAnswers.isEmpty() && desktop.answers.isEmpty());
+        QCOMPARE(desktop.unscriptedMessages + desktop.unscriptedDialogs, 0);
+        desktop.messages.clear();
+        desktop.dialogs.clear();
+        desktop.waitCursorChanges = 0;
+    }
+    // Every scripted answer was used, nothing unscripted was asked, the pointer is back.
+    void checkScriptUsed() const {
+        QVERIFY(desktop.answers.isEmpty());
+        QVERIFY(desktop.fileAnswers.isEmpty());
+        QCOMPARE(desktop.unscriptedMessages, 0);
+        QCOMPARE(desktop.unscriptedDialogs, 0);
+        QVERIFY(!desktop.waitCursor);
+    }
+};
+
+QByteArray bytesOf(const QString& path) {
+    return QFile::exists(path) ? readBytes(path) : QByteArray("<missing>");
+}
+
+} // namespace
+
+class TestPageDetailsCommands : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+
+    void newOnUnmodifiedPageResetsToDefaults();
+    void newOnModifiedPageYesSavesAndKeepsThePage_data();
+    void newOnModifiedPageYesSavesAndKeepsThePage();
+    void newOnModifiedPageNoResetsAndForgetsTheName();
+    void newOrOpenOnModifiedPageCancelChangesNothing_data();
+    void newOrOpenOnModifiedPageCancelChangesNothing();
+
+    void openReadsThePage();
+    void openOnModifiedPageNoResetsBeforeTheDialog();
+    void openOnModifiedPageYesSavesThenOpens();
+    void openCancelledReadsNothing_data();
+    void openCancelledReadsNothing();
+    void openOfAMissingNameChangesNothing();
+    void openFailureChangesNothing_data();
+    void openFailureChangesNothing();
+    void openAppliesTheBoxLimitsAndEncodings();
+    void pageRoundTripsThroughTheWindow();
+
+    void saveWritesTheOpenedFileWithoutADialog();
+    void saveOfANeverSavedPageAsksForAName_data();
+    void saveOfANeverSavedPageAsksForAName();
+    void saveAsReplacesWithoutAsking();
+    void saveAsCancelledWritesNothing();
+    void saveFailureKeepsTheOldFile_data();
+    void saveFailureKeepsTheOldFile();
+
+    void print_data();
+    void print();
+
+    void exitPrompt_data();
+    void exitPrompt();
+    void exitAfterNoAsksNoMore();
+};
+
+// ---------------------------------------------------------------------------------------------
+// New
+
+void TestPageDetailsCommands::newOnUnmodifiedPageResetsToDefaults() {
+    Page page;
+    const QString path = page.path("a.txt");
+    page.savedAs(kPageA, path);
+    QCOMPARE(page.fileName(), path);
+    QVERIFY(!page.window->Modified());
+
+    page.trigger(New);
+    QCOMPARE(page.boxTexts(), kDefaults);
+    QCOMPARE(page.fileName(), QString());
+    QCOMPARE(page.window->windowTitle(), kUntitled);
+    QVERIFY(!page.window->Modified());
+    QCOMPARE(messages(page.desktop), QStringList());
+    QVERIFY(page.desktop.dialogs.isEmpty());
+    QCOMPARE(bytesOf(path), pageFileBytes(kPageA));
+    page.checkScriptUsed();
+}
+
+void TestPageDetailsCommands::newOnModifiedPageYesSavesAndKeepsThePage_data() {
+    QTest::addColumn<bool>("savedBefore");
+    QTest::newRow("saved before: no dialog") << true;
+    QTest::newRow("never saved: the save dialog asks") << false;
+}
+
+void TestPageDetailsCommands::newOnModifiedPageYesSavesAndKeepsThePage() {
+    QFETCH(bool, savedBefore);
+    Page page;
+    const QString path = page.path("a.txt");
+    if (savedBefore)
+        page.savedAs(kPageA, path);
+    else
+        page.fill(kPageA);
+    page.box("txtTitle")->setText(QStringLiteral("Changed"));
+    QStringList edited = kPageA;
+    edited[0] = QStringLiteral("Changed");
+
+    page.desktop.answers = {MsgAnswer::Yes};
+    if (!savedBefore)
+        page.desktop.fileAnswers = {path};
+    page.trigger(New);
+
+    QCOMPARE(messages(page.desktop), QStringList({kSaveQuestion, savedMessage(path)}));
+    QCOMPARE(page.desktop.dialogs.size(), savedBefore ? 0 : 1);
+    QCOMPARE(bytesOf(path), pageFileBytes(edited));
+    QCOMPARE(page.boxTexts(), edited);
+    QVERIFY(!page.window->Modified());
+    QCOMPARE(page.fileName(), path);
+    QCOMPARE(page.window->windowTitle(), title(path));
+    page.checkScriptUsed();
+
+    // The page stayed; a second New resets it without asking.
+    page.forget();
+    page.trigger(New);
+    QCOMPARE(page.boxTexts(), kDefaults);
+    QVERIFY(page.desktop.messages.isEmpty());
+    page.checkScriptUsed();
+}
+
+void TestPageDetailsCommands::newOnModifiedPageNoResetsAndForgetsTheName() {
+    Page page;
+    const QString path = page.path("a.txt");
+    page.savedAs(kPageA, path);
+    page.box("txtWebText")->setText(QStringLiteral("unsaved edit"));
+
+    page.desktop.answers = {MsgAnswer::No};
+    page.trigger(New);
+    QCOMPARE(messages(page.desktop), QStringList({kSaveQuestion}));
+    QCOMPARE(page.boxTexts(), kDefaults);
+    QVERIFY(!page.window->Modified());
+    QCOMPARE(page.window->windowTitle(), kUntitled);
+    QCOMPARE(page.fileName(), QString());
+    QCOMPARE(bytesOf(path), pageFileBytes(kPageA));
+    page.checkScriptUsed();
+
+    // The reset page is untitled: Save asks for a name instead of overwriting a.txt.
+    page.forget();
+    page.desktop.fileAnswers = {std::nullopt};
+    page.trigger(Save);
+    QCOMPARE(page.desktop.dialogs.size(), 1);
+    QCOMPARE(bytesOf(path), pageFileBytes(kPageA));
+    page.checkScriptUsed();
+}
+
+void TestPageDetailsCommands::newOrOpenOnModifiedPageCancelChangesNothing_data() {
+    QTest::addColumn<int>("item");
+    QTest::addColumn<bool>("savedBefore");
+    QTest::addColumn<MsgAnswer>("answer");
+    QTest::addColumn<std::optional<QString>>("saveDialog");
+    QTest::addColumn<QStringList>("expectedMessages");
+    const QStringList question = {kSaveQuestion};
+    QTest::newRow("New, Cancel") << int(New) << true << MsgAnswer::Cancel
+                                 << std::optional<QString>() << question;
+    QTest::newRow("Open, Cancel: no open dialog")
+        << int(Open) << true << MsgAnswer::Cancel << std::optional<QString>() << question;
+    QTest::newRow("New, Yes, save dialog cancelled")
+        << int(New) << false << MsgAnswer::Yes << std::optional<QString>() << question;
+    QTest::newRow("Open, Yes, save dialog cancelled: no open dialog")
+        << int(Open) << false << MsgAnswer::Yes << std::optional<QString>() << question;
+}
+
+void TestPageDetailsCommands::newOrOpenOnModifiedPageCancelChangesNothing() {
+    QFETCH(int, item);
+    QFETCH(bool, savedBefore);
+    QFETCH(MsgAnswer, answer);
+    QFETCH(std::optional<QString>, saveDialog);
+    QFETCH(QStringList, expectedMessages);
+    Page page;
+    const QString path = page.path("a.txt");
+    if (savedBefore)
+        page.savedAs(kPageA, path);
+    else
+        page.fill(kPageA);
+    page.box("txtEMail")->setText(QStringLiteral("edited@example.com"));
+    const QStringList before = page.boxTexts();
+    const QString titleBefore = page.window->windowTitle();
+    const QString nameBefore = page.fileName();
+    const QByteArray fileBefore = bytesOf(path);
+
+    page.desktop.answers = {answer};
+    if (answer == MsgAnswer::Yes)
+        page.desktop.fileAnswers = {saveDialog};
+    page.trigger(item);
+
+    QCOMPARE(messages(page.desktop), expectedMessages);
+    QCOMPARE(page.desktop.dialogs.size(), answer == MsgAnswer::Yes ? 1 : 0);
+    if (!page.desktop.dialogs.isEmpty())
+        QCOMPARE(page.desktop.dialogs[0].kind, FileDialogKind::Save);
+    QCOMPARE(page.boxTexts(), before);
+    QVERIFY(page.window->Modified());
+    QCOMPARE(page.window->windowTitle(), titleBefore);
+    QCOMPARE(page.fileName(), nameBefore);
+    QCOMPARE(bytesOf(path), fileBefore);
+    page.checkScriptUsed();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Open
+
+void TestPageDetailsCommands::openReadsThePage() {
+    Page page;
+    const QString path = page.path("b.txt");
+    writeBytes(path, pageFileBytes(kPageB));
+    page.desktop.fileAnswers = {path};
+    page.trigger(Open);
+
+    QCOMPARE(page.desktop.dialogs.size(), 1);
+    QCOMPARE(page.desktop.dialogs[0].kind, FileDialogKind::Open);
+    QCOMPARE(page.desktop.dialogs[0].startName, QString());
+    QCOMPARE(page.boxTexts(), kPageB);
+    QCOMPARE(page.window->windowTitle(), title(path));
+    QCOMPARE(page.fileName(), path);
+    QVERIFY(page.window->Modified());
+    QVERIFY(page.desktop.messages.isEmpty());
+    QCOMPARE(page.desktop.waitCursorChanges, 2);
+    page.checkScriptUsed();
+
+    // Opened counts as modified: New asks first. The next dialog starts from the file.
+    page.forget();
+    page.desktop.answers = {MsgAnswer::Cancel};
+    page.trigger(New);
+    QCOMPARE(messages(page.desktop), QStringList({kSaveQuestion}));
+    page.forget();
+    page.desktop.answers = {MsgAnswer::Cancel};
+    page.window->setModified(false);
+    page.desktop.fileAnswers = {std::nullopt};
+    page.trigger(Open);
+    QCOMPARE(page.desktop.dialogs[0].startName, path);
+    QCOMPARE(page.desktop.dialogs[0].defaultExt, QStringLiteral("txt"));
+    page.desktop.answers.clear();
+}
+
+void TestPageDetailsCommands::openOnModifiedPageNoResetsBeforeTheDialog() {
+    Page page;
+    const QString path = page.path("b.txt");
+    writeBytes(path, pageFileBytes(kPageB));
+    page.fill(kPageA);
+
+    // No resets the page; cancelling the open dialog then shows the reset page.
+    page.desktop.answers = {MsgAnswer::No};
+    page.desktop.fileAnswers = {std::nullopt};
+    page.trigger(Open);
+    QCOMPARE(messages(page.desktop), QStringList({kSaveQuestion}));
+    QCOMPARE(page.desktop.dialogs.size(), 1);
+    QCOMPARE(page.boxTexts(), kDefaults);
+    QVERIFY(!page.window->Modified());
+    page.checkScriptUsed();
+
+    // No, then a file: the file's page.
+    page.fill(kPageA);
+    page.forget();
+    page.desktop.answers = {MsgAnswer::No};
+    page.desktop.fileAnswers = {path};
+    page.trigger(Open);
+    QCOMPARE(page.boxTexts(), kPageB);
+    QCOMPARE(page.window->windowTitle(), title(path));
+    page.checkScriptUsed();
+}
+
+void TestPageDetailsCommands::openOnModifiedPageYesSavesThenOpens() {
+    Page page;
+    const QString a = page.path("a.txt");
+    const QString b = page.path("b.txt");
+    writeBytes(b, pageFileBytes(kPageB));
+    page.fill(kPageA);
+
+    page.desktop.answers = {MsgAnswer::Yes};
+    page.desktop.fileAnswers = {a, b};
+    page.trigger(Open);
+    QCOMPARE(messages(page.desktop), QStringList({kSaveQuestion, savedMessage(a)}));
+    QCOMPARE(bytesOf(a), pageFileBytes(kPageA));
+    QCOMPARE(page.desktop.dialogs.size(), 2);
+    QCOMPARE(page.desktop.dialogs[1].kind, FileDialogKind::Open);
+    QCOMPARE(page.desktop.dialogs[1].startName, a);
+    QCOMPARE(page.boxTexts(), kPageB);
+    QCOMPARE(page.fileName(), b);
+    page.checkScriptUsed();
+}
+
+void TestPageDetailsCommands::openCancelledReadsNothing_data() {
+    QTest::addColumn<bool>("withFile");
+    QTest::newRow("after a save: the file is not read again") << true;
+    QTest::newRow("no current file") << false;
+}
+
+void TestPageDetailsCommands::openCancelledReadsNothing() {
+    QFETCH(bool, withFile);
+    Page page;
+    const QString path = page.path("a.txt");
+    if (withFile) {
+        page.savedAs(kPageA, path);
+        writeBytes(path, pageFileBytes(kPageB)); // changed on disk meanwhile
+    }
+    const QStringList before = page.boxTexts();
+    const QString titleBefore = page.window->windowTitle();
+
+    page.desktop.fileAnswers = {std::nullopt};
+    page.trigger(Open);
+    QCOMPARE(page.boxTexts(), before);
+    QCOMPARE(page.window->windowTitle(), titleBefore);
+    QCOMPARE(page.fileName(), withFile ? path : QString());
+    QVERIFY(!page.window->Modified());
+    QVERIFY(page.desktop.messages.isEmpty());
+    QCOMPARE(page.desktop.waitCursorChanges, 0);
+    page.checkScriptUsed();
+}
+
+void TestPageDetailsCommands::openOfAMissingNameChangesNothing() {
+    Page page;
+    page.fill(kPageA);
+    page.window->setModified(false);
+    const QString missing = page.path("typed");
+    page.desktop.fileAnswers = {missing};
+    page.trigger(Open);
+    QCOMPARE(page.boxTexts(), kPageA);
+    QCOMPARE(page.window->windowTitle(), kUntitled);
+    QVERIFY(!page.window->Modified());
+    QVERIFY(page.desktop.messages.isEmpty());
+    QVERIFY(!QFile::exists(missing));
+    page.checkScriptUsed();
+
+    // The typed name is the current name now; Save of the modified page asks where to save,
+    // starting from it, with the default extension.
+    page.forget();
+    page.box("txtTitle")->setText(QStringLiteral("Edited"));
+    page.desktop.fileAnswers = {page.path("chosen")};
+    page.trigger(Save);
+    QCOMPARE(page.desktop.dialogs.size(), 1);
+    QCOMPARE(page.desktop.dialogs[0].kind, FileDialogKind::Save);
+    QCOMPARE(page.desktop.dialogs[0].startName, missing);
+    QCOMPARE(page.desktop.dialogs[0].defaultExt, QStringLiteral("txt"));
+    const QString chosen = page.path("chosen.txt");
+    QCOMPARE(page.fileName(), chosen);
+    QStringList edited = kPageA;
+    edited[0] = QStringLiteral("Edited");
+    QCOMPARE(bytesOf(chosen), pageFileBytes(edited));
+    QCOMPARE(messages(page.desktop), QStringList({savedMessage(chosen)}));
+    QVERIFY(!QFile::exists(missing));
+    page.checkScriptUsed();
+}
+
+void TestPageDetailsCommands::openFailureChangesNothing_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    const QByteArray line = "\"x\"\r\n";
+    QTest::newRow("empty file") << QByteArray() << "empty";
+    QTest::newRow("seven lines") << line.repeated(7) << "ends after line 7";
+    QTest::newRow("empty line 3") << line.repeated(2) + "\r\n" + line.repeated(5)
+                                  << "line 3 is empty";
+    QTest::newRow("lone double quote")
+        << line.repeated(4) + "\"\r\n" + line.repeated(3) << "line 5 holds only a double quote";
+    QTest::newRow("LF line ends") << QByteArray(pageFileBytes(kPageB)).replace("\r\n", "\n")
+                                  << "ends after line 1";
+    QTest::newRow("a FIFO") << QByteArray("<fifo>") << "not a regular file";
+}
+
+void TestPageDetailsCommands::openFailureChangesNothing() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    Page page;
+    const QString a = page.path("a.txt");
+    page.savedAs(kPageA, a);
+    const QString bad = page.path("bad.txt");
+    if (bytes == "<fifo>")
+        QCOMPARE(::mkfifo(QFile::encodeName(bad).constData(), 0600), 0);
+    else
+        writeBytes(bad, bytes);
+
+    page.desktop.fileAnswers = {bad};
+    page.trigger(Open);
+    QCOMPARE(page.boxTexts(), kPageA);
+    QCOMPARE(page.window->windowTitle(), title(a));
+    QCOMPARE(page.fileName(), a);
+    QVERIFY(!page.window->Modified());
+    QCOMPARE(messages(page.desktop), QStringList({kFileError}));
+    QVERIFY2(lastDetail(page.desktop).contains(reason), qPrintable(lastDetail(page.desktop)));
+    QVERIFY2(lastDetail(page.desktop).contains(QDir::toNativeSeparators(bad)),
+             qPrintable(lastDetail(page.desktop)));
+    page.checkScriptUsed();
+
+    // The file still on record is a.txt: Save writes there.
+    page.forget();
+    page.trigger(Save);
+    QCOMPARE(messages(page.desktop), QStringList({savedMessage(a)}));
+}
+
+void TestPageDetailsCommands::openAppliesTheBoxLimitsAndEncodings() {
+    Page page;
+    const QString path = page.path("long.txt");
+    const QByteArray title300 = QByteArray(299, 't') + "\xC3\xA9"; // 300 characters
+    const QByteArray text40000 = QByteArray(40000, 'w');
+    const QByteArray emoji = QByteArray(255, 'e') + "\xF0\x9F\x98\x80"; // 255 + a pair
+    writeBytes(path, "\"" + title300 + "\"\r\n\"" + text40000 + "\"\r\n" +
+                         QByteArray("\"\"\r\n").repeated(5) + "\"" + emoji + "\"\r\n");
+    page.desktop.fileAnswers = {path};
+    page.trigger(Open);
+    QCOMPARE(page.box("txtTitle")->text(), QString(256, QLatin1Char('t')));
+    QCOMPARE(page.box("txtWebText")->text().size(), 40000);
+    // The cut never leaves half a character behind.
+    QCOMPARE(page.box("txtEMail")->text(), QString(255, QLatin1Char('e')));
+    page.checkScriptUsed();
+
+    // Bytes that are not UTF-8 are Windows-1252.
+    page.window->setModified(false);
+    writeBytes(path, "\"Caf\xE9 \x80\"\r\n" + QByteArray("\"\"\r\n").repeated(7));
+    page.desktop.fileAnswers = {path};
+    page.trigger(Open);
+    QCOMPARE(page.box("txtTitle")->text(), QStringLiteral("Caf\u00E9 \u20AC"));
+    page.checkScriptUsed();
+}
+
+void TestPageDetailsCommands::pageRoundTripsThroughTheWindow() {
+    Page page;
+    const QStringList tricky = {"\"quoted\"",
+                                "\"",
+                                "\"\"",
+                                " blanks ",
+                                "one\ntwo",
+                                "<b>&</b>",
+                                "\u00E9\u4E2D\U0001F600",
+                                ""};
+    const QString path = page.path("tricky.txt");
+    page.savedAs(tricky, path);
+    page.trigger(New);
+    QCOMPARE(page.boxTexts(), kDefaults);
+    page.desktop.fileAnswers = {path};
+    page.trigger(Open);
+    QCOMPARE(page.boxTexts(), tricky);
+    page.checkScriptUsed();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Save and Save As
+
+void TestPageDetailsCommands::saveWritesTheOpenedFileWithoutADialog() {
+    Page page;
+    const QString path = page.path("b.txt");
+    page.opened(kPageB, path);
+    page.box("txtURL")->setText(QStringLiteral("new.htm"));
+    QStringList edited = kPageB;
+    edited[5] = QStringLiteral("new.htm");
+
+    page.trigger(Save);
+    QVERIFY(page.desktop.dialogs.isEmpty());
+    QCOMPARE(bytesOf(path), pageFileBytes(edited));
+    QCOMPARE(page.window->windowTitle(), title(path));
+    QCOMPARE(messages(page.desktop), QStringList({savedMessage(path)}));
+    QVERIFY(!page.window->Modified());
+    QCOMPARE(page.desktop.waitCursorChanges, 2);
+    page.checkScriptUsed();
+}
+
+void TestPageDetailsCommands::saveOfANeverSavedPageAsksForAName_data() {
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<std::optional<QString>>("answer");
+    QTest::newRow("modified") << true << std::optional<QString>(QStringLiteral("p.txt"));
+    QTest::newRow("not modified") << false << std::optional<QString>(QStringLiteral("p.txt"));
+    QTest::newRow("modified, dialog cancelled") << true << std::optional<QString>();
+    QTest::newRow("not modified, dialog cancelled") << false << std::optional<QString>();
+}
+
+void TestPageDetailsCommands::saveOfANeverSavedPageAsksForAName() {
+    QFETCH(bool, modified);
+    QFETCH(std::optional<QString>, answer);
+    Page page;
+    page.fill(kPageA);
+    page.window->setModified(modified);
+    const QString path = page.path(QStringLiteral("p.txt"));
+    page.desktop.fileAnswers = {answer ? std::optional<QString>(path) : std::nullopt};
+    page.trigger(Save);
+
+    QCOMPARE(page.desktop.dialogs.size(), 1);
+    QCOMPARE(page.desktop.dialogs[0].kind, FileDialogKind::Save);
+    QCOMPARE(page.desktop.dialogs[0].startName, QString());
+    if (answer) {
+        QCOMPARE(bytesOf(path), pageFileBytes(kPageA));
+        QCOMPARE(page.window->windowTitle(), title(path));
+        QCOMPARE(messages(page.desktop), QStringList({savedMessage(path)}));
+        QVERIFY(!page.window->Modified());
+        QCOMPARE(page.fileName(), path);
+    } else {
+        QVERIFY(QDir(page.dir.path()).entryList({"*.txt"}) == QStringList({"settings.txt"}));
+        QCOMPARE(page.window->windowTitle(), kUntitled);
+        QVERIFY(page.desktop.messages.isEmpty());
+        QCOMPARE(page.window->Modified(), modified);
+        QCOMPARE(page.fileName(), QString());
+    }
+    page.checkScriptUsed();
+}
+
+void TestPageDetailsCommands::saveAsReplacesWithoutAsking() {
+    Page page;
+    const QString a = page.path("a.txt");
+    page.savedAs(kPageA, a);
+    const QString other = page.path("other.txt");
+    writeBytes(other, QByteArray(5000, 'z'));
+
+    page.desktop.fileAnswers = {page.path("other")};
+    page.trigger(SaveAs);
+    QCOMPARE(page.desktop.dialogs.size(), 1);
+    QCOMPARE(page.desktop.dialogs[0].startName, a);
+    QCOMPARE(page.desktop.dialogs[0].defaultExt, QStringLiteral("txt"));
+    QCOMPARE(bytesOf(other), pageFileBytes(kPageA));
+    QCOMPARE(bytesOf(a), pageFileBytes(kPageA));
+    QCOMPARE(page.window->windowTitle(), title(other));
+    QCOMPARE(messages(page.desktop), QStringList({savedMessage(other)}));
+    page.checkScriptUsed();
+}
+
+void TestPageDetailsCommands::saveAsCancelledWritesNothing() {
+    Page page;
+    const QString a = page.path("a.txt");
+    page.savedAs(kPageA, a);
+    page.box("txtTitle")->setText(QStringLiteral("Not yet saved"));
+
+    page.desktop.fileAnswers = {std::nullopt};
+    page.trigger(SaveAs);
+    QCOMPARE(bytesOf(a), pageFileBytes(kPageA));
+    QVERIFY(page.desktop.messages.isEmpty());
+    QVERIFY(page.window->Modified());
+    QCOMPARE(page.window->windowTitle(), title(a));
+    QCOMPARE(page.desktop.waitCursorChanges, 0);
+    page.checkScriptUsed();
+}
+
+void TestPageDetailsCommands::saveFailureKeepsTheOldFile_data() {
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("target"); // relative to the test folder; empty: a.txt
+    QTest::addColumn<QString>("badTitle");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("Save As into a missing folder")
+        << int(SaveAs) << "no/such/folder/p.txt" << QString() << "no/such/folder/p.txt";
+    QTest::newRow("Save As onto a folder") << int(SaveAs) << "sub.d" << QString() << "folder";
+    QTest::newRow("Save of a title holding a CR") << int(Save) << QString() << "two\rlines"
+                                                  << "title holds a line break";
+    QTest::newRow("Save As of a text holding CR LF") << int(SaveAs) << "a.txt"
+                                                     << "x\r\ny"
+                                                     << "title holds a line break";
+}
+
+void TestPageDetailsCommands::saveFailureKeepsTheOldFile() {
+    QFETCH(int, item);
+    QFETCH(QString, target);
+    QFETCH(QString, badTitle);
+    QFETCH(QString, reason);
+    Page page;
+    const QString a = page.path("a.txt");
+    page.savedAs(kPageA, a);
+    QVERIFY(QDir(page.dir.path()).mkdir("sub.d"));
+    page.box("txtTitle")->setText(badTitle.isEmpty() ? QStringLiteral("Edited") : badTitle);
+    const QStringList before = page.boxTexts();
+
+    if (item == SaveAs)
+        page.desktop.fileAnswers = {page.path(target)};
+    page.trigger(item);
+    QCOMPARE(messages(page.desktop), QStringList({kFileError}));
+    QVERIFY2(lastDetail(page.desktop).contains(reason), qPrintable(lastDetail(page.desktop)));
+    QCOMPARE(bytesOf(a), pageFileBytes(kPageA));
+    QCOMPARE(page.boxTexts(), before);
+    QVERIFY(page.window->Modified());
+    QCOMPARE(QDir(page.dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList({"a.txt", "settings.txt"}));
+    page.checkScriptUsed();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Print
+
+void TestPageDetailsCommands::print_data() {
+    QTest::addColumn<bool>("confirmed");
+    QTest::addColumn<bool>("printerFails");
+    QTest::newRow("confirmed") << true << false;
+    QTest::newRow("cancelled: nothing printed") << false << false;
+    QTest::newRow("printer failure") << true << true;
+}
+
+void TestPageDetailsCommands::print() {
+    QFETCH(bool, confirmed);
+    QFETCH(bool, printerFails);
+    Page page;
+    const QString a = page.path("a.txt");
+    page.savedAs(kPageA, a);
+    page.box("txtPicLink")->clear();
+    QStringList expected = kPageA;
+    expected[2].clear();
+
+    page.desktop.printerAnswers = {confirmed};
+    page.desktop.failEndDoc = printerFails;
+    page.trigger(Print);
+    QCOMPARE(page.desktop.printerDialogs, 1);
+    if (confirmed && !printerFails) {
+        QCOMPARE(page.desktop.jobs.size(), 1);
+        QCOMPARE(page.desktop.jobs[0].fontSize, 10.0);
+        QCOMPARE(page.desktop.jobs[0].lines, expected);
+        QVERIFY(page.desktop.messages.isEmpty());
+    } else {
+        QVERIFY(page.desktop.jobs.isEmpty());
+        QVERIFY(page.desktop.pendingJob.lines.isEmpty());
+        QCOMPARE(messages(page.desktop), printerFails ? QStringList({kFileError}) : QStringList());
+        if (printerFails)
+            QCOMPARE(lastDetail(page.desktop), QStringLiteral("printer out of paper"));
+    }
+    QCOMPARE(page.boxTexts(), expected);
+    QVERIFY(page.window->Modified());
+    QCOMPARE(page.window->windowTitle(), title(a));
+    QCOMPARE(bytesOf(a), pageFileBytes(kPageA));
+    QVERIFY(page.desktop.dialogs.isEmpty());
+    page.checkScriptUsed();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Exit and the close button
+
+void TestPageDetailsCommands::exitPrompt_data() {
+    QTest::addColumn<bool>("closeButton");
+    QTest::addColumn<QString>("start"); // "saved", "saved+edited", "new+edited", "missing"
+    QTest::addColumn<MsgAnswer>("answer");
+    QTest::addColumn<QList<std::optional<QString>>>("saveDialogs");
+    QTest::addColumn<bool>("ends");
+    QTest::addColumn<QString>("written"); // file expected to hold the page afterwards
+    QTest::addColumn<bool>("error");
+
+    using Names = QList<std::optional<QString>>;
+    for (const bool closeButton : {false, true}) {
+        const char* via = closeButton ? "close button" : "Exit";
+        const auto row = [&](const char* what) {
+            return &QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(via, what)));
+        };
+        *row("right after a save, No")
+            << closeButton << "saved" << MsgAnswer::No << Names{} << true << QString() << false;
+        *row("right after a save, Yes saves again")
+            << closeButton << "saved" << MsgAnswer::Yes << Names{} << true << "a.txt" << false;
+        *row("edited, Cancel keeps running") << closeButton << "saved+edited" << MsgAnswer::Cancel
+                                             << Names{} << false << QString() << false;
+        *row("unmodified, Cancel keeps running") << closeButton << "saved" << MsgAnswer::Cancel
+                                                 << Names{} << false << QString() << false;
+        *row("edited, No loses the edit") << closeButton << "saved+edited" << MsgAnswer::No
+                                          << Names{} << true << QString() << false;
+        *row("edited, Yes saves") << closeButton << "saved+edited" << MsgAnswer::Yes << Names{}
+                                  << true << "a.txt" << false;
+        *row("never saved, Yes asks for a name")
+            << closeButton << "new+edited" << MsgAnswer::Yes << Names{QStringLiteral("n.txt")}
+            << true << "n.txt" << false;
+        *row("never saved, Yes, dialog cancelled keeps running")
+            << closeButton << "new+edited" << MsgAnswer::Yes << Names{std::nullopt} << false
+            << QString() << false;
+        *row("missing file, Yes asks where to save")
+            << closeButton << "missing" << MsgAnswer::Yes << Names{QStringLiteral("m.txt")} << true
+            << "m.txt" << false;
+        *row("missing file, Yes, dialog cancelled keeps running")
+            << closeButton << "missing" << MsgAnswer::Yes << Names{std::nullopt} << false
+            << QString() << false;
+        *row("never saved, Yes, save fails keeps running")
+            << closeButton << "new+edited" << MsgAnswer::Yes << Names{QStringLiteral("no/dir/x")}
+            << false << QString() << true;
+    }
+}
+
+void TestPageDetailsCommands::exitPrompt() {
+    QFETCH(bool, closeButton);
+    QFETCH(QString, start);
+    QFETCH(MsgAnswer, answer);
+    QFETCH(QList<std::optional<QString>>, saveDialogs);
+    QFETCH(bool, ends);
+    QFETCH(QString, written);
+    QFETCH(bool, error);
+
+    Page page;
+    const QString a = page.path("a.txt");
+    if (start.startsWith("saved"))
+        page.savedAs(kPageA, a);
+    else
+        page.fill(kPageA);
+    if (start == "missing") {
+        page.desktop.fileAnswers = {page.path("gone.txt")};
+        page.window->setModified(false);
+        page.trigger(Open); // a name under which no file exists
+        page.forget();
+    }
+    if (start != "saved")
+        page.box("txtURL")->setText(QStringLiteral("edited.htm"));
+    const QStringList page_ = page.boxTexts();
+    const bool modifiedBefore = page.window->Modified();
+    const QString titleBefore = page.window->windowTitle();
+    page.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.window.get()));
+
+    page.desktop.answers = {answer};
+    for (const auto& name : saveDialogs)
+        page.desktop.fileAnswers.append(name ? std::optional<QString>(page.path(*name))
+                                             : std::nullopt);
+    if (closeButton)
+        QCOMPARE(page.window->close(), ends);
+    else
+        page.trigger(Exit);
+
+    QStringList expected = {kExitQuestion};
+    if (!written.isEmpty())
+        expected << savedMessage(page.path(written));
+    if (error)
+        expected << kFileError;
+    QCOMPARE(messages(page.desktop), expected);
+    QCOMPARE(page.desktop.endProgramCalls, ends ? 1 : 0);
+    QCOMPARE(page.desktop.dialogs.size(), saveDialogs.size());
+    if (!written.isEmpty()) {
+        QCOMPARE(bytesOf(page.path(written)), pageFileBytes(page_));
+        QVERIFY(!page.window->Modified());
+    } else {
+        QCOMPARE(page.window->Modified(), modifiedBefore);
+        // A save that failed has already titled the window with the name it tried.
+        if (!error)
+            QCOMPARE(page.window->windowTitle(), titleBefore);
+        if (start.startsWith("saved"))
+            QCOMPARE(bytesOf(a), pageFileBytes(kPageA));
+    }
+    QCOMPARE(page.boxTexts(), page_);
+    QCOMPARE(page.window->isVisible(), !(closeButton && ends));
+    page.checkScriptUsed();
+}
+
+void TestPageDetailsCommands::exitAfterNoAsksNoMore() {
+    Page page;
+    page.window->show();
+    page.desktop.answers = {MsgAnswer::No};
+    page.trigger(Exit);
+    QCOMPARE(page.desktop.endProgramCalls, 1);
+    // The program is ending: closing its window does not ask again.
+    QVERIFY(page.window->close());
+    QCOMPARE(messages(page.desktop), QStringList({kExitQuestion}));
+    page.checkScriptUsed();
+}
+
+QTEST_MAIN(TestPageDetailsCommands)
+#include "test_page_details_commands.moc"
