@@ -1,0 +1,724 @@
+// The HTML code window itself, its Edit menu and its Insert HTML menu.
+
+#include "code_window_fixture.h"
+#include "dialogs/insert_dialogs.h"
+#include "html/fragments.h"
+#include "main/app.h"
+#include "platform/qt_platform.h"
+#include "support/test_util.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTimer>
+#include <cmath>
+
+using namespace pw;
+using namespace pw::test;
+
+namespace {
+
+QList<QAction*>& itemArray(frmHTMLCode& w, const QString& name) {
+    if (name == QLatin1String("mnuHTMLFileItem"))
+        return w.mnuHTMLFileItem;
+    if (name == QLatin1String("mnuEditItem"))
+        return w.mnuEditItem;
+    return w.mnuInsertItem;
+}
+
+// Resizes the window so that its outer size (frame included) is the pixel size nearest to the
+// given twips, rounded down or up.
+bool resizeOuterTo(frmHTMLCode& w, QSize twips, bool roundUp) {
+    const auto toPixels = [roundUp](int value, int dpi) {
+        const double exact = double(value) * dpi / 1440.0;
+        return int(roundUp ? std::ceil(exact) : std::floor(exact));
+    };
+    const QSize outer(toPixels(twips.width(), w.logicalDpiX()),
+                      toPixels(twips.height(), w.logicalDpiY()));
+    const QSize frame = w.frameGeometry().size() - w.size();
+    w.resize(outer - frame);
+    return QTest::qWaitFor([&] { return w.frameGeometry().size() == outer; });
+}
+
+// Closes whatever modal window is open, so a failing test does not hang.
+void closeActiveModal() {
+    if (QWidget* modal = activeModal())
+        modal->close();
+}
+
+} // namespace
+
+class TestCodeWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void loadedWindow();
+    void longLinesAreNotWrapped();
+    void menuBar();
+    void menuItems_data();
+    void menuItems();
+    void shortcutsRunTheirItem_data();
+    void shortcutsRunTheirItem();
+    void keystrokes_data();
+    void keystrokes();
+    void lineBreaks_data();
+    void lineBreaks();
+    void settingTheSameTextIsNoChange();
+    void replaceSelection_data();
+    void replaceSelection();
+    void selectedText_data();
+    void selectedText();
+    void resizeRule_data();
+    void resizeRule();
+    void resizeWindow_data();
+    void resizeWindow();
+    void showModalReturnsWhenClosed();
+    void editCommands_data();
+    void editCommands();
+    void clipboardKeysUseTheEditMenu_data();
+    void clipboardKeysUseTheEditMenu();
+    void contextMenuIsTheEditMenu();
+    void systemClipboard();
+    void insertBreak_data();
+    void insertBreak();
+    void insertDialogs_data();
+    void insertDialogs();
+    void otherIndexesDoNothing();
+};
+
+void TestCodeWindow::loadedWindow() {
+    CodeWindowFixture f;
+    QCOMPARE(f.w.text(), QString());
+    QVERIFY(!f.w.Modified());
+    QCOMPARE(f.w.windowTitle(), QStringLiteral("Pagewright - Untitled"));
+    QCOMPARE(f.w.dlgOpen.FileName, QString());
+    QCOMPARE(f.w.dlgOpen.DefaultExt, QString());
+    QCOMPARE(f.w.findChild<QPlainTextEdit*>(QStringLiteral("txtHTML")), f.w.txtHTML);
+
+    // Created at 120, 120 with 14415 x 6495 twips.
+    QCOMPARE(f.w.txtHTML->geometry(),
+             QRect(twipsToPixelsX(&f.w, 120), twipsToPixelsY(&f.w, 120),
+                   twipsToPixelsX(&f.w, 14415), twipsToPixelsY(&f.w, 6495)));
+    QCOMPARE(f.w.txtHTML->font().pointSizeF(), 9.75);
+    QCOMPARE(f.w.txtHTML->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(f.w.txtHTML->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+
+    QVERIFY(f.showActive());
+    auto* client = f.w.findChild<QWidget*>(QStringLiteral("clientArea"));
+    QVERIFY(client);
+    QCOMPARE(client->size(), QSize(twipsToPixelsX(&f.w, 14640), twipsToPixelsY(&f.w, 6705)));
+    QCOMPARE(client->mapTo(&f.w, QPoint()).y(), f.w.menuBar->height());
+    QCOMPARE(QApplication::focusWidget(), f.w.txtHTML);
+
+    // What the page generator writes marks the window modified.
+    f.w.setText(html::head(QStringLiteral("Home")) + html::tail());
+    QVERIFY(f.w.Modified());
+    QCOMPARE(f.w.text(), html::head(QStringLiteral("Home")) + html::tail());
+}
+
+void TestCodeWindow::longLinesAreNotWrapped() {
+    CodeWindowFixture f;
+    f.w.setText(QString(3000, QLatin1Char('x')));
+    QVERIFY(f.showActive());
+    QTRY_VERIFY(f.w.txtHTML->horizontalScrollBar()->maximum() > 0);
+    const QTextBlock block = f.w.txtHTML->document()->firstBlock();
+    QVERIFY(block.layout());
+    QCOMPARE(block.layout()->lineCount(), 1);
+}
+
+void TestCodeWindow::menuBar() {
+    CodeWindowFixture f;
+    const QList<QAction*> menus = f.w.menuBar->actions();
+    QCOMPARE(menus.size(), 3);
+    QCOMPARE(menus.at(0)->menu(), f.w.mnuHTMLFile);
+    QCOMPARE(menus.at(1)->menu(), f.w.mnuEdit);
+    QCOMPARE(menus.at(2)->menu(), f.w.mnuCode);
+    QCOMPARE(f.w.mnuHTMLFile->title(), QStringLiteral("&File HTML"));
+    QCOMPARE(f.w.mnuEdit->title(), QStringLiteral("&Edit"));
+    QCOMPARE(f.w.mnuCode->title(), QStringLiteral("Insert HTML"));
+    QCOMPARE(f.w.findChild<QMenu*>(QStringLiteral("mnuHTMLFile")), f.w.mnuHTMLFile);
+    QCOMPARE(f.w.findChild<QMenu*>(QStringLiteral("mnuEdit")), f.w.mnuEdit);
+    QCOMPARE(f.w.findChild<QMenu*>(QStringLiteral("mnuCode")), f.w.mnuCode);
+    QCOMPARE(f.w.mnuHTMLFileItem.size(), 6);
+    QCOMPARE(f.w.mnuEditItem.size(), 3);
+    QCOMPARE(f.w.mnuInsertItem.size(), 5);
+}
+
+void TestCodeWindow::menuItems_data() {
+    QTest::addColumn<QString>("array");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("shortcut");
+    const QString file = QStringLiteral("mnuHTMLFileItem");
+    const QString edit = QStringLiteral("mnuEditItem");
+    const QString insert = QStringLiteral("mnuInsertItem");
+    QTest::newRow("New HTML") << file << 0 << "&New HTML"
+                              << "Ctrl+N";
+    QTest::newRow("Open HTML") << file << 1 << "&Open HTML ..."
+                               << "Ctrl+O";
+    QTest::newRow("Save HTML has no shortcut") << file << 2 << "&Save HTML"
+                                               << "";
+    QTest::newRow("Save As HTML has Ctrl+S") << file << 3 << "Save &As HTML ..."
+                                             << "Ctrl+S";
+    QTest::newRow("Print HTML") << file << 4 << "&Print HTML ..."
+                                << "Ctrl+P";
+    QTest::newRow("Close") << file << 5 << "Close"
+                           << "";
+    QTest::newRow("Cut") << edit << 0 << "Cut"
+                         << "Ctrl+X";
+    QTest::newRow("Copy") << edit << 1 << "Copy"
+                          << "Ctrl+C";
+    QTest::newRow("Paste") << edit << 2 << "Paste"
+                           << "Ctrl+V";
+    QTest::newRow("Insert Text") << insert << 0 << "Insert &Text ..."
+                                 << "";
+    QTest::newRow("Insert HyperLink") << insert << 1 << "Insert &HyperLink ..."
+                                      << "";
+    QTest::newRow("Insert PictureLink") << insert << 2 << "Insert &PictureLink ..."
+                                        << "";
+    QTest::newRow("Insert EmailLink") << insert << 3 << "Insert &EmailLink ..."
+                                      << "";
+    QTest::newRow("Insert Break") << insert << 4 << "Insert &Break"
+                                  << "";
+}
+
+void TestCodeWindow::menuItems() {
+    QFETCH(QString, array);
+    QFETCH(int, index);
+    QFETCH(QString, caption);
+    QFETCH(QString, shortcut);
+    CodeWindowFixture f;
+    QAction* action = itemArray(f.w, array).at(index);
+    QCOMPARE(action->objectName(), array + QString::number(index));
+    QCOMPARE(f.w.findChild<QAction*>(action->objectName()), action);
+    QCOMPARE(action->text(), caption);
+    QCOMPARE(action->shortcut().toString(QKeySequence::PortableText), shortcut);
+    QVERIFY(action->isEnabled());
+    QMenu* menu = array == QLatin1String("mnuHTMLFileItem") ? f.w.mnuHTMLFile
+                  : array == QLatin1String("mnuEditItem")   ? f.w.mnuEdit
+                                                            : f.w.mnuCode;
+    QCOMPARE(menu->actions().at(index), action);
+}
+
+void TestCodeWindow::shortcutsRunTheirItem_data() {
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("effect");
+    QTest::newRow("Ctrl+N: New HTML") << QKeySequence(QStringLiteral("Ctrl+N")) << "new";
+    QTest::newRow("Ctrl+O: Open HTML") << QKeySequence(QStringLiteral("Ctrl+O")) << "open";
+    QTest::newRow("Ctrl+S: Save As HTML, asking even with a current file")
+        << QKeySequence(QStringLiteral("Ctrl+S")) << "save as";
+    QTest::newRow("Ctrl+P: Print HTML") << QKeySequence(QStringLiteral("Ctrl+P")) << "print";
+}
+
+void TestCodeWindow::shortcutsRunTheirItem() {
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, effect);
+    CodeWindowFixture f;
+    const QString file = f.path(QStringLiteral("page.html"));
+    writeBytes(file, "old\r\n");
+    f.w.dlgOpen.FileName = file;
+    f.w.setText(QStringLiteral("abc"));
+    f.w.setModified(false);
+    QVERIFY(f.showActive());
+
+    QTest::keySequence(f.w.txtHTML, keys);
+
+    if (effect == QLatin1String("new")) {
+        QCOMPARE(f.w.text(), QString());
+        QCOMPARE(f.w.dlgOpen.FileName, QString());
+        QVERIFY(f.rec.dialogs.isEmpty());
+    } else if (effect == QLatin1String("print")) {
+        QCOMPARE(f.rec.printerDialogs, 1);
+        QVERIFY(f.rec.dialogs.isEmpty());
+    } else {
+        QCOMPARE(f.rec.dialogs.size(), 1);
+        QCOMPARE(f.rec.dialogs.at(0).kind,
+                 effect == QLatin1String("open") ? FileDialogKind::Open : FileDialogKind::Save);
+        QCOMPARE(f.w.text(), QStringLiteral("abc"));
+    }
+    QCOMPARE(readBytes(file), QByteArray("old\r\n"));
+}
+
+void TestCodeWindow::keystrokes_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QTestEventList>("keys");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("modified");
+
+    const auto click = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTestEventList events;
+        events.addKeyClick(key, modifiers);
+        return events;
+    };
+    QTestEventList letter;
+    letter.addKeyClicks(QStringLiteral("x"));
+    QTest::newRow("a letter") << "ab|" << letter << "abx|" << true;
+    QTest::newRow("Return") << "ab|cd" << click(Qt::Key_Return) << "ab\r\n|cd" << true;
+    QTest::newRow("Backspace") << "ab|" << click(Qt::Key_Backspace) << "a|" << true;
+    QTest::newRow("Delete of a line end")
+        << "ab|\r\ncd" << click(Qt::Key_Delete) << "ab|cd" << true;
+    QTest::newRow("Tab") << "ab|" << click(Qt::Key_Tab) << "ab\t|" << true;
+    QTest::newRow("left arrow") << "ab|" << click(Qt::Key_Left) << "a|b" << false;
+    QTest::newRow("down arrow") << "a|b\r\ncd" << click(Qt::Key_Down) << "ab\r\nc|d" << false;
+    QTest::newRow("Home") << "ab|" << click(Qt::Key_Home) << "|ab" << false;
+    QTest::newRow("Shift+Left selects")
+        << "ab|" << click(Qt::Key_Left, Qt::ShiftModifier) << "a]b[" << false;
+    QTest::newRow("Backspace at the start") << "|ab" << click(Qt::Key_Backspace) << "|ab" << false;
+    QTest::newRow("Delete at the end") << "ab|" << click(Qt::Key_Delete) << "ab|" << false;
+}
+
+void TestCodeWindow::keystrokes() {
+    QFETCH(QString, before);
+    QFETCH(QTestEventList, keys);
+    QFETCH(QString, after);
+    QFETCH(bool, modified);
+    CodeWindowFixture f;
+    setMarkedText(f.w, before);
+    f.w.setModified(false);
+    keys.simulate(f.w.txtHTML);
+    QCOMPARE(markedText(f.w), after);
+    QCOMPARE(f.w.Modified(), modified);
+}
+
+void TestCodeWindow::lineBreaks_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("CR LF") << "a\r\nb"
+                           << "a\r\nb" << 2;
+    QTest::newRow("lone LF") << "a\nb"
+                             << "a\r\nb" << 2;
+    QTest::newRow("lone CR") << "a\rb"
+                             << "a\r\nb" << 2;
+    QTest::newRow("CR before CR LF") << "a\r\r\nb"
+                                     << "a\r\n\r\nb" << 3;
+    QTest::newRow("mixed, ending with a line end") << "a\r\n\rb\n"
+                                                   << "a\r\n\r\nb\r\n"
+                                                   << 4;
+    QTest::newRow("no-break space and line separator kept")
+        << QStringLiteral("a\u00A0b\u2028c") << QStringLiteral("a\u00A0b\u2028c") << 1;
+}
+
+void TestCodeWindow::lineBreaks() {
+    QFETCH(QString, input);
+    QFETCH(QString, text);
+    QFETCH(int, lines);
+
+    CodeWindowFixture whole;
+    whole.w.setText(input);
+    QCOMPARE(whole.w.text(), text);
+    QCOMPARE(whole.w.txtHTML->document()->blockCount(), lines);
+
+    CodeWindowFixture inserted;
+    inserted.w.replaceSelection(input);
+    QCOMPARE(inserted.w.text(), text);
+    QCOMPARE(inserted.w.txtHTML->document()->blockCount(), lines);
+}
+
+void TestCodeWindow::settingTheSameTextIsNoChange() {
+    CodeWindowFixture f;
+    f.w.setText(QStringLiteral("<P>\r\nx"));
+    QVERIFY(f.w.Modified());
+    f.w.setModified(false);
+    f.w.setText(QStringLiteral("<P>\r\nx"));
+    QVERIFY(!f.w.Modified());
+    f.w.setText(QStringLiteral("<P>\nx")); // the same text with other line ends
+    QVERIFY(!f.w.Modified());
+    f.w.setText(QStringLiteral("<P>\r\nx "));
+    QVERIFY(f.w.Modified());
+    QCOMPARE(f.w.text(), QStringLiteral("<P>\r\nx "));
+}
+
+void TestCodeWindow::replaceSelection_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("insert");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("modified");
+    QTest::newRow("at the caret") << "ab|cd"
+                                  << "XY"
+                                  << "abXY|cd" << true;
+    QTest::newRow("in place of the selection") << "a[bc]d"
+                                               << "X"
+                                               << "aX|d" << true;
+    QTest::newRow("selection made backwards") << "a]bc[d"
+                                              << "X"
+                                              << "aX|d" << true;
+    QTest::newRow("selection over a line end") << "a[b\r\nc]d"
+                                               << "X"
+                                               << "aX|d" << true;
+    QTest::newRow("several lines, caret after them") << "a|b"
+                                                     << "1\r\n2\n3\r4"
+                                                     << "a1\r\n2\r\n3\r\n4|b" << true;
+    QTest::newRow("text ending with CR LF at the end") << "ab|"
+                                                       << "</br>\r\n"
+                                                       << "ab</br>\r\n|" << true;
+    QTest::newRow("empty text deletes the selection") << "a[bc]d"
+                                                      << ""
+                                                      << "a|d" << true;
+    QTest::newRow("empty text at the caret changes nothing") << "ab|cd"
+                                                             << ""
+                                                             << "ab|cd" << false;
+}
+
+void TestCodeWindow::replaceSelection() {
+    QFETCH(QString, before);
+    QFETCH(QString, insert);
+    QFETCH(QString, after);
+    QFETCH(bool, modified);
+    CodeWindowFixture f;
+    setMarkedText(f.w, before);
+    f.w.setModified(false);
+    f.w.replaceSelection(insert);
+    QCOMPARE(markedText(f.w), after);
+    QCOMPARE(f.w.Modified(), modified);
+}
+
+void TestCodeWindow::selectedText_data() {
+    QTest::addColumn<QString>("marked");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("nothing selected") << "ab|cd"
+                                      << "";
+    QTest::newRow("within a line") << "a[bc]d"
+                                   << "bc";
+    QTest::newRow("over line ends") << "a[b\r\n\r\nc]d"
+                                    << "b\r\n\r\nc";
+}
+
+void TestCodeWindow::selectedText() {
+    QFETCH(QString, marked);
+    QFETCH(QString, selected);
+    CodeWindowFixture f;
+    setMarkedText(f.w, marked);
+    QCOMPARE(f.w.selectedText(), selected);
+}
+
+void TestCodeWindow::resizeRule_data() {
+    QTest::addColumn<QSize>("outer");
+    QTest::addColumn<QSize>("box"); // invalid: the text box stays as it is
+    QTest::newRow("4999 wide") << QSize(4999, 4000) << QSize();
+    QTest::newRow("2999 high") << QSize(6000, 2999) << QSize();
+    QTest::newRow("minimised") << QSize(0, 0) << QSize();
+    QTest::newRow("exactly 5000 x 3000") << QSize(5000, 3000) << QSize(4200, 1500);
+    QTest::newRow("6000 x 4000") << QSize(6000, 4000) << QSize(5200, 2500);
+}
+
+void TestCodeWindow::resizeRule() {
+    QFETCH(QSize, outer);
+    QFETCH(QSize, box);
+    const auto size = frmHTMLCode::textBoxSizeFor(outer);
+    QCOMPARE(size.has_value(), box.isValid());
+    if (size)
+        QCOMPARE(*size, box);
+}
+
+void TestCodeWindow::resizeWindow_data() {
+    // A window can only be whole pixels in size: a row that must stay below a limit takes the
+    // nearest pixel size below it, the others the nearest above, and the text box is compared
+    // to within a pixel.
+    QTest::addColumn<QSize>("outer");
+    QTest::addColumn<QSize>("box");
+    QTest::newRow("4999 wide") << QSize(4999, 4000) << QSize();
+    QTest::newRow("2999 high") << QSize(6000, 2999) << QSize();
+    QTest::newRow("exactly 5000 x 3000") << QSize(5000, 3000) << QSize(4200, 1500);
+    QTest::newRow("6000 x 4000") << QSize(6000, 4000) << QSize(5200, 2500);
+}
+
+void TestCodeWindow::resizeWindow() {
+    QFETCH(QSize, outer);
+    QFETCH(QSize, box);
+    CodeWindowFixture f;
+    QVERIFY(f.showActive());
+    const auto pixelsX = [&](int twips) { return twipsToPixelsX(&f.w, twips); };
+    const auto pixelsY = [&](int twips) { return twipsToPixelsY(&f.w, twips); };
+    const auto near = [](int a, int b) { return std::abs(a - b) <= 1; };
+
+    // Once shown, the text box already follows the window's outer size.
+    const QSize shown = f.w.frameGeometry().size();
+    QVERIFY(near(f.w.txtHTML->width(), pixelsX(pixelsToTwipsX(&f.w, shown.width()) - 800)));
+    QVERIFY(near(f.w.txtHTML->height(), pixelsY(pixelsToTwipsY(&f.w, shown.height()) - 1500)));
+
+    QVERIFY(resizeOuterTo(f.w, QSize(9000, 7000), false));
+    QTRY_VERIFY(near(f.w.txtHTML->width(), pixelsX(8200)));
+    QVERIFY(near(f.w.txtHTML->height(), pixelsY(5500)));
+    const QSize large = f.w.txtHTML->size();
+
+    QVERIFY(resizeOuterTo(f.w, outer, box.isValid()));
+    QTest::qWait(0);
+    if (box.isValid()) {
+        QVERIFY2(near(f.w.txtHTML->width(), pixelsX(box.width())),
+                 qPrintable(QString::number(f.w.txtHTML->width())));
+        QVERIFY2(near(f.w.txtHTML->height(), pixelsY(box.height())),
+                 qPrintable(QString::number(f.w.txtHTML->height())));
+    } else {
+        QCOMPARE(f.w.txtHTML->size(), large);
+    }
+    QCOMPARE(f.w.txtHTML->pos(), QPoint(pixelsX(120), pixelsY(120)));
+}
+
+void TestCodeWindow::showModalReturnsWhenClosed() {
+    CodeWindowFixture f;
+    f.w.setText(QStringLiteral("<HTML>"));
+    f.w.dlgOpen.FileName = f.path(QStringLiteral("never.html"));
+    f.rec.answers = {MsgAnswer::No};
+    bool wasModal = false;
+    whenIdle([&] {
+        wasModal = activeModal() == &f.w;
+        QTest::keyClicks(f.w.txtHTML, QStringLiteral("typed"));
+        f.w.close();
+    });
+    // Ends the modal loop should the window refuse to close, so the failure shows.
+    QTimer::singleShot(10000, &f.w, [&] { f.w.QDialog::done(0); });
+    f.w.showModal();
+
+    QVERIFY(wasModal);
+    QVERIFY(!f.w.isVisible());
+    QCOMPARE(describeMessages(f.rec),
+             QStringList{"Save HTML file before exiting? | Save File? | YesNoCancel | question"});
+    // Closing discarded everything.
+    QCOMPARE(f.w.text(), QString());
+    QVERIFY(!f.w.Modified());
+    QCOMPARE(f.w.dlgOpen.FileName, QString());
+    QCOMPARE(f.w.windowTitle(), QStringLiteral("Pagewright - Untitled"));
+    QVERIFY(!QFile::exists(f.path(QStringLiteral("never.html"))));
+
+    // The next window starts as loaded.
+    frmHTMLCode next(f.rec.platform());
+    QCOMPARE(next.text(), QString());
+    QVERIFY(!next.Modified());
+    QCOMPARE(next.dlgOpen.FileName, QString());
+    QCOMPARE(next.windowTitle(), QStringLiteral("Pagewright - Untitled"));
+}
+
+void TestCodeWindow::editCommands_data() {
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QVariant>("clipboardBefore"); // invalid: holds no text
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QVariant>("clipboardAfter");
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<int>("clears");
+    const QVariant none;
+    const auto text = [](const char* s) { return QVariant(QString::fromUtf8(s)); };
+    QTest::newRow("Copy, nothing selected")
+        << 1 << "ab|c" << text("old") << "ab|c" << text("") << false << 1;
+    QTest::newRow("Copy, a selection over a line end")
+        << 1 << "a[b\r\nc]d" << none << "a[b\r\nc]d" << text("b\nc") << false << 1;
+    QTest::newRow("Cut, nothing selected")
+        << 0 << "ab|c" << text("old") << "ab|c" << text("") << false << 1;
+    QTest::newRow("Cut, a selection over a line end")
+        << 0 << "a[b\r\nc]d" << text("old") << "a|d" << text("b\nc") << true << 1;
+    QTest::newRow("Paste in place of a selection")
+        << 2 << "a[bc]d" << text("X\nY") << "aX\r\nY|d" << text("X\nY") << true << 0;
+    QTest::newRow("Paste of CR LF and lone CR")
+        << 2 << "|" << text("1\r\n2\r3") << "1\r\n2\r\n3|" << text("1\r\n2\r3") << true << 0;
+    QTest::newRow("Paste with no text on the clipboard deletes the selection")
+        << 2 << "a[bc]d" << none << "a|d" << none << true << 0;
+    QTest::newRow("Paste with no text on the clipboard, nothing selected")
+        << 2 << "ab|" << none << "ab|" << none << false << 0;
+    QTest::newRow("Paste of the empty text deletes the selection")
+        << 2 << "a[bc]d" << text("") << "a|d" << text("") << true << 0;
+}
+
+void TestCodeWindow::editCommands() {
+    QFETCH(int, item);
+    QFETCH(QString, before);
+    QFETCH(QVariant, clipboardBefore);
+    QFETCH(QString, after);
+    QFETCH(QVariant, clipboardAfter);
+    QFETCH(bool, modified);
+    QFETCH(int, clears);
+    CodeWindowFixture f;
+    setMarkedText(f.w, before);
+    f.w.setModified(false);
+    if (clipboardBefore.isValid())
+        f.rec.clipboardText = clipboardBefore.toString();
+
+    f.w.mnuEditItem.at(item)->trigger();
+
+    QCOMPARE(markedText(f.w), after);
+    QCOMPARE(f.w.Modified(), modified);
+    QCOMPARE(f.rec.clipboardText.has_value(), clipboardAfter.isValid());
+    if (clipboardAfter.isValid())
+        QCOMPARE(*f.rec.clipboardText, clipboardAfter.toString());
+    QCOMPARE(f.rec.clipboardClears, clears);
+}
+
+void TestCodeWindow::clipboardKeysUseTheEditMenu_data() {
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QKeySequence>("keys");
+    const QList<QKeySequence::StandardKey> commands = {QKeySequence::Cut, QKeySequence::Copy,
+                                                       QKeySequence::Paste};
+    const char* names[] = {"Cut", "Copy", "Paste"};
+    for (int item = 0; item < 3; ++item) {
+        for (const QKeySequence& keys : QKeySequence::keyBindings(commands.at(item))) {
+            const QString name =
+                QStringLiteral("%1 by %2")
+                    .arg(QLatin1String(names[item]), keys.toString(QKeySequence::PortableText));
+            QTest::newRow(qPrintable(name)) << item << keys;
+        }
+    }
+}
+
+void TestCodeWindow::clipboardKeysUseTheEditMenu() {
+    QFETCH(int, item);
+    QFETCH(QKeySequence, keys);
+    CodeWindowFixture f;
+    QGuiApplication::clipboard()->setText(QStringLiteral("system"));
+    setMarkedText(f.w, QStringLiteral("a[bc]d"));
+    f.w.setModified(false);
+    f.rec.clipboardText = QStringLiteral("P");
+    QVERIFY(f.showActive());
+
+    QTest::keySequence(f.w.txtHTML, keys);
+
+    const QString after[] = {QStringLiteral("a|d"), QStringLiteral("a[bc]d"),
+                             QStringLiteral("aP|d")};
+    const QString clipboard[] = {QStringLiteral("bc"), QStringLiteral("bc"), QStringLiteral("P")};
+    QCOMPARE(markedText(f.w), after[item]);
+    QCOMPARE(f.rec.clipboardText.value_or(QStringLiteral("<none>")), clipboard[item]);
+    QCOMPARE(f.rec.clipboardClears, item == 2 ? 0 : 1);
+    // The editor did not reach past the desktop layer to the system clipboard.
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("system"));
+}
+
+void TestCodeWindow::contextMenuIsTheEditMenu() {
+    CodeWindowFixture f;
+    QCOMPARE(f.w.txtHTML->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QCOMPARE(f.w.txtHTML->actions(), f.w.mnuEditItem);
+}
+
+void TestCodeWindow::systemClipboard() {
+    RecordingPlatform rec;
+    QtClipboard clipboard;
+    Platform platform{rec, rec, rec, clipboard, rec};
+    frmHTMLCode w(platform);
+    QClipboard* system = QGuiApplication::clipboard();
+    const auto putPicture = [system] {
+        auto* data = new QMimeData;
+        data->setImageData(QImage(4, 4, QImage::Format_RGB32));
+        system->setMimeData(data);
+        QVERIFY(system->mimeData()->hasImage());
+    };
+
+    // Copy leaves only the text, with the platform's line ends.
+    putPicture();
+    setMarkedText(w, QStringLiteral("a[b\r\nc]d"));
+    w.mnuEditItem.at(1)->trigger();
+    QCOMPARE(system->text(), QStringLiteral("b\nc"));
+    QVERIFY(!system->mimeData()->hasImage());
+
+    // So does Cut, which also removes the selection.
+    putPicture();
+    w.mnuEditItem.at(0)->trigger();
+    QCOMPARE(system->text(), QStringLiteral("b\nc"));
+    QVERIFY(!system->mimeData()->hasImage());
+    QCOMPARE(markedText(w), QStringLiteral("a|d"));
+
+    // Paste turns the line ends into line breaks.
+    system->setText(QStringLiteral("1\r\n2\n3"));
+    w.mnuEditItem.at(2)->trigger();
+    QCOMPARE(markedText(w), QStringLiteral("a1\r\n2\r\n3|d"));
+
+    // A clipboard holding only a picture pastes nothing: the selection goes.
+    putPicture();
+    setMarkedText(w, QStringLiteral("x[yz]"));
+    w.mnuEditItem.at(2)->trigger();
+    QCOMPARE(markedText(w), QStringLiteral("x|"));
+}
+
+void TestCodeWindow::insertBreak_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("middle of a line splits it after the tag") << "ab|cd"
+                                                              << "ab</br>\r\n|cd";
+    QTest::newRow("in place of a selection") << "a[bc]d"
+                                             << "a</br>\r\n|d";
+    QTest::newRow("at the very end") << "ab\r\ncd|"
+                                     << "ab\r\ncd</br>\r\n|";
+    QTest::newRow("empty text") << "|"
+                                << "</br>\r\n|";
+}
+
+void TestCodeWindow::insertBreak() {
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    CodeWindowFixture f;
+    setMarkedText(f.w, before);
+    f.w.setModified(false);
+    f.w.mnuInsertItem.at(4)->trigger();
+    QCOMPARE(markedText(f.w), after);
+    QVERIFY(f.w.Modified());
+}
+
+void TestCodeWindow::insertDialogs_data() {
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("dialogClass");
+    QTest::addColumn<bool>("modified");
+    QTest::newRow("Insert Text") << 0 << "pw::frmText" << true;
+    QTest::newRow("Insert HyperLink") << 1 << "pw::frmHyperlink" << false;
+    QTest::newRow("Insert PictureLink") << 2 << "pw::frmPicturelink" << true;
+    QTest::newRow("Insert EmailLink") << 3 << "pw::frmEMaillink" << false;
+}
+
+void TestCodeWindow::insertDialogs() {
+    QFETCH(int, item);
+    QFETCH(QString, dialogClass);
+    QFETCH(bool, modified);
+    CodeWindowFixture f;
+    setMarkedText(f.w, QStringLiteral("a[b]c"));
+    f.w.setModified(modified);
+    QVERIFY(f.showActive());
+
+    QString opened;
+    bool modal = false;
+    whenIdle([&] {
+        QWidget* dialog = activeModal();
+        if (!dialog)
+            return;
+        opened = QString::fromLatin1(dialog->metaObject()->className());
+        modal = dialog->isModal();
+        if (auto* insert = qobject_cast<InsertDialog*>(dialog))
+            insert->cmdCancel_Click();
+        closeActiveModal();
+    });
+    f.w.mnuInsertItem.at(item)->trigger();
+
+    QCOMPARE(opened, dialogClass);
+    QVERIFY(modal);
+    QCOMPARE(activeModal(), static_cast<QWidget*>(nullptr));
+    QCOMPARE(markedText(f.w), QStringLiteral("a[b]c"));
+    QCOMPARE(f.w.Modified(), modified);
+    QVERIFY(f.rec.messages.isEmpty());
+}
+
+void TestCodeWindow::otherIndexesDoNothing() {
+    CodeWindowFixture f;
+    f.w.dlgOpen.FileName = f.path(QStringLiteral("x.html"));
+    setMarkedText(f.w, QStringLiteral("a[b]c"));
+    f.w.setModified(true);
+    f.rec.clipboardText = QStringLiteral("clip");
+    for (const int index : {-1, 6})
+        f.w.mnuHTMLFileItem_Click(index);
+    for (const int index : {-1, 3})
+        f.w.mnuEditItem_Click(index);
+    for (const int index : {-1, 5})
+        f.w.mnuInsertItem_Click(index);
+    QCOMPARE(markedText(f.w), QStringLiteral("a[b]c"));
+    QVERIFY(f.w.Modified());
+    QCOMPARE(f.rec.clipboardText, std::optional<QString>(QStringLiteral("clip")));
+    QCOMPARE(f.rec.clipboardClears, 0);
+    QVERIFY(f.rec.messages.isEmpty());
+    QVERIFY(f.rec.dialogs.isEmpty());
+    QCOMPARE(f.rec.printerDialogs, 0);
+}
+
+QTEST_MAIN(TestCodeWindow)
+#include "test_code_window.moc"

@@ -1,0 +1,795 @@
+// The File HTML menu of the code window: new, open, save, save as, print and close.
+
+#include "code_window_fixture.h"
+#include "main/app.h"
+#include "support/test_util.h"
+
+#include <QAction>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+using namespace pw;
+using namespace pw::test;
+
+Q_DECLARE_METATYPE(pw::MsgAnswer)
+
+namespace {
+
+enum Item { NewItem, OpenItem, SaveItem, SaveAsItem, PrintItem, CloseItem };
+
+const QString kSaveFirst = QStringLiteral("Save HTML file? | Save File? | YesNoCancel | question");
+const QString kExitQuestion =
+    QStringLiteral("Save HTML file before exiting? | Save File? | YesNoCancel | question");
+const QString kFileError = QStringLiteral("There was a file error. | File Error | OK | none");
+const QString kNotExisting = QStringLiteral("File Not Existing. | Pagewright | OK | none");
+
+QString saved(const QString& path) {
+    return QStringLiteral("Saved HTML Text to %1 | Saved Text | OK | information").arg(path);
+}
+
+QString titleFor(const QString& path) {
+    return path.isEmpty() ? QStringLiteral("Pagewright - Untitled")
+                          : QStringLiteral("Pagewright - ") + path;
+}
+
+// Everything in the folder, hidden files included, so a left-over temporary file shows.
+QStringList folderContents(const QString& folder) {
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// The window as it is after a file has been opened or saved and then perhaps edited.
+void holdFile(CodeWindowFixture& f, const QString& path, const QString& text, bool modified) {
+    f.w.dlgOpen.FileName = path;
+    f.w.setWindowTitle(titleFor(path));
+    f.w.setText(text);
+    f.w.setModified(modified);
+}
+
+void trigger(CodeWindowFixture& f, int item) {
+    f.w.mnuHTMLFileItem.at(item)->trigger();
+}
+
+// What a command must leave alone when it is cancelled or fails.
+struct WindowState {
+    QString text;
+    bool modified;
+    QString fileName;
+    QString title;
+    static WindowState of(const frmHTMLCode& w) {
+        return {w.text(), w.Modified(), w.dlgOpen.FileName, w.windowTitle()};
+    }
+};
+
+#define COMPARE_STATE(w, expected)                                                                 \
+    do {                                                                                           \
+        const WindowState now_ = WindowState::of(w);                                               \
+        QCOMPARE(now_.text, (expected).text);                                                      \
+        QCOMPARE(now_.modified, (expected).modified);                                              \
+        QCOMPARE(now_.fileName, (expected).fileName);                                              \
+        QCOMPARE(now_.title, (expected).title);                                                    \
+    } while (false)
+
+// Lowers the largest file this process may write, so a save fails part-way.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
+
+private:
+    rlimit old_{};
+};
+
+} // namespace
+
+class TestHtmlFileCommands : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void saveWithoutFileName();
+    void savedBytes_data();
+    void savedBytes();
+    void saveOpenSaveGrowsByOneLineEnd();
+    void openDecodesTheFile_data();
+    void openDecodesTheFile();
+    void saveReplacesWithoutAsking_data();
+    void saveReplacesWithoutAsking();
+    void saveWithMissingCurrentFile_data();
+    void saveWithMissingCurrentFile();
+    void cancelledDialogCancels_data();
+    void cancelledDialogCancels();
+    void openNamingNoFile_data();
+    void openNamingNoFile();
+    void failuresAreReported_data();
+    void failuresAreReported();
+    void failedSaveKeepsTheOldFile();
+    void defaultExtensionAfterFirstDialog();
+    void defaultExtensionSetBy_data();
+    void defaultExtensionSetBy();
+    void saveFirst_data();
+    void saveFirst();
+    void newWhenNotModified();
+    void untitledAfterNoForgetsTheFile();
+    void print_data();
+    void print();
+    void closing_data();
+    void closing();
+    void closeYesThatCannotSave_data();
+    void closeYesThatCannotSave();
+    void cancelledCloseKeepsModified();
+    void closeItemEndsShowModal();
+};
+
+void TestHtmlFileCommands::saveWithoutFileName() {
+    CodeWindowFixture f;
+    f.w.setText(QStringLiteral("<HTML>\r\n</HTML>"));
+    const QString file = f.path(QStringLiteral("page.html"));
+    f.rec.fileAnswers = {file};
+
+    trigger(f, SaveItem);
+
+    QCOMPARE(f.rec.dialogs.size(), 1);
+    QCOMPARE(f.rec.dialogs.at(0).kind, FileDialogKind::Save);
+    QCOMPARE(f.rec.dialogs.at(0).startName, QString());
+    QCOMPARE(readBytes(file), QByteArray("<HTML>\r\n</HTML>\r\n"));
+    QCOMPARE(f.w.windowTitle(), QStringLiteral("Pagewright - ") + file);
+    QCOMPARE(describeMessages(f.rec), QStringList{saved(file)});
+    QVERIFY(!f.w.Modified());
+    QCOMPARE(f.w.dlgOpen.FileName, file);
+    // The dialog that only fetches a missing name does not set the default extension.
+    QCOMPARE(f.w.dlgOpen.DefaultExt, QString());
+    QCOMPARE(f.rec.waitCursorChanges, 2);
+    QVERIFY(!f.rec.waitCursor);
+    QVERIFY(noMessageUnderWaitCursor(f.rec));
+    QCOMPARE(f.rec.unscriptedMessages + f.rec.unscriptedDialogs, 0);
+}
+
+void TestHtmlFileCommands::savedBytes_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty text") << "" << QByteArray("\r\n");
+    QTest::newRow("one line") << "<P>" << QByteArray("<P>\r\n");
+    QTest::newRow("lone LF and CR") << "a\nb\rc" << QByteArray("a\r\nb\r\nc\r\n");
+    QTest::newRow("ending with a line end") << "x\r\n" << QByteArray("x\r\n\r\n");
+    QTest::newRow("non-ASCII in UTF-8") << QStringLiteral("Gr\u00FC\u00DFe \u20AC \u2713")
+                                        << QByteArray("Gr\xC3\xBC\xC3\x9F"
+                                                      "e \xE2\x82\xAC "
+                                                      "\xE2\x9C\x93\r\n");
+    QTest::newRow("no-break space kept") << QStringLiteral("a\u00A0b")
+                                         << QByteArray("a\xC2\xA0"
+                                                       "b\r\n");
+}
+
+void TestHtmlFileCommands::savedBytes() {
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    CodeWindowFixture f;
+    f.w.setText(text);
+    f.w.setModified(true);
+    const QString file = f.path(QStringLiteral("page.html"));
+    f.rec.fileAnswers = {file};
+    trigger(f, SaveAsItem);
+    QCOMPARE(readBytes(file), bytes);
+    QVERIFY(!f.w.Modified());
+    QCOMPARE(describeMessages(f.rec), QStringList{saved(file)});
+}
+
+void TestHtmlFileCommands::saveOpenSaveGrowsByOneLineEnd() {
+    CodeWindowFixture f;
+    const QString file = f.path(QStringLiteral("page.html"));
+    f.w.setText(QStringLiteral("<P>x</P>"));
+    f.rec.fileAnswers = {file, file};
+    trigger(f, SaveAsItem);
+    QCOMPARE(readBytes(file), QByteArray("<P>x</P>\r\n"));
+
+    trigger(f, OpenItem);
+    QCOMPARE(f.w.text(), QStringLiteral("<P>x</P>\r\n"));
+    QVERIFY(!f.w.Modified());
+
+    trigger(f, SaveItem);
+    QCOMPARE(readBytes(file), QByteArray("<P>x</P>\r\n\r\n"));
+    QCOMPARE(f.rec.dialogs.size(), 2); // Save HTML asked for nothing
+    QCOMPARE(describeMessages(f.rec), (QStringList{saved(file), saved(file)}));
+}
+
+void TestHtmlFileCommands::openDecodesTheFile_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("UTF-8") << QByteArray("Gr\xC3\xBC\xC3\x9F"
+                                         "e\r\n")
+                           << QStringLiteral("Gr\u00FC\u00DFe\r\n");
+    QTest::newRow("Windows-1252") << QByteArray("caf\xE9 \x80\r\n")
+                                  << QStringLiteral("caf\u00E9 \u20AC\r\n");
+    QTest::newRow("LF and CR line ends") << QByteArray("a\nb\rc") << "a\r\nb\r\nc";
+    QTest::newRow("empty file") << QByteArray() << "";
+    QTest::newRow("only a line end") << QByteArray("\r\n") << "\r\n";
+}
+
+void TestHtmlFileCommands::openDecodesTheFile() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    CodeWindowFixture f;
+    f.w.setText(QStringLiteral("before"));
+    f.w.setModified(false);
+    const QString file = f.path(QStringLiteral("page.html"));
+    writeBytes(file, bytes);
+    f.rec.fileAnswers = {file};
+
+    trigger(f, OpenItem);
+
+    QCOMPARE(f.rec.dialogs.size(), 1);
+    QCOMPARE(f.rec.dialogs.at(0).kind, FileDialogKind::Open);
+    QCOMPARE(f.rec.dialogs.at(0).defaultExt, QString());
+    QCOMPARE(f.w.text(), text);
+    QVERIFY(!f.w.Modified());
+    QCOMPARE(f.w.dlgOpen.FileName, file);
+    QCOMPARE(f.w.windowTitle(), titleFor(file));
+    QCOMPARE(f.w.dlgOpen.DefaultExt, QStringLiteral("html"));
+    QVERIFY(f.rec.messages.isEmpty());
+    QCOMPARE(f.rec.waitCursorChanges, 2);
+    QVERIFY(!f.rec.waitCursor);
+    QCOMPARE(readBytes(file), bytes);
+}
+
+void TestHtmlFileCommands::saveReplacesWithoutAsking_data() {
+    QTest::addColumn<int>("item");
+    QTest::newRow("Save HTML onto the current file") << int(SaveItem);
+    QTest::newRow("Save As HTML onto an existing file") << int(SaveAsItem);
+}
+
+void TestHtmlFileCommands::saveReplacesWithoutAsking() {
+    QFETCH(int, item);
+    CodeWindowFixture f;
+    const QString file = f.path(QStringLiteral("page.html"));
+    writeBytes(file, "a much longer old content than the new one\r\n");
+    holdFile(f, file, QStringLiteral("new"), true);
+    if (item == SaveAsItem) {
+        holdFile(f, QString(), QStringLiteral("new"), true);
+        f.rec.fileAnswers = {file};
+    }
+
+    trigger(f, item);
+
+    QCOMPARE(f.rec.dialogs.size(), item == SaveAsItem ? 1 : 0);
+    QCOMPARE(readBytes(file), QByteArray("new\r\n"));
+    QCOMPARE(describeMessages(f.rec), QStringList{saved(file)});
+    QCOMPARE(folderContents(f.dir.path()), QStringList{QStringLiteral("page.html")});
+    QVERIFY(!f.w.Modified());
+    QCOMPARE(f.w.windowTitle(), titleFor(file));
+}
+
+void TestHtmlFileCommands::saveWithMissingCurrentFile_data() {
+    QTest::addColumn<bool>("modified");
+    QTest::newRow("modified: the Save dialog asks for a name") << true;
+    QTest::newRow("not modified: written under the current name") << false;
+}
+
+void TestHtmlFileCommands::saveWithMissingCurrentFile() {
+    QFETCH(bool, modified);
+    CodeWindowFixture f;
+    const QString missing = f.path(QStringLiteral("gone.html"));
+    const QString chosen = f.path(QStringLiteral("chosen.html"));
+    holdFile(f, missing, QStringLiteral("text"), modified);
+    f.rec.fileAnswers = {chosen};
+
+    trigger(f, SaveItem);
+
+    const QString target = modified ? chosen : missing;
+    QCOMPARE(f.rec.dialogs.size(), modified ? 1 : 0);
+    if (modified)
+        QCOMPARE(f.rec.dialogs.at(0).startName, missing);
+    QCOMPARE(folderContents(f.dir.path()), QStringList{QFileInfo(target).fileName()});
+    QCOMPARE(readBytes(target), QByteArray("text\r\n"));
+    QCOMPARE(f.w.dlgOpen.FileName, target);
+    QCOMPARE(f.w.windowTitle(), titleFor(target));
+    QCOMPARE(f.w.dlgOpen.DefaultExt, modified ? QStringLiteral("html") : QString());
+    QVERIFY(!f.w.Modified());
+}
+
+void TestHtmlFileCommands::cancelledDialogCancels_data() {
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("current"); // name of the current file in the folder, or ""
+    QTest::addColumn<bool>("modified");
+    QTest::newRow("Save HTML, no current name") << int(SaveItem) << "" << true;
+    QTest::newRow("Save HTML, current file missing") << int(SaveItem) << "gone.html" << true;
+    QTest::newRow("Save As HTML, with a current file") << int(SaveAsItem) << "page.html" << true;
+    QTest::newRow("Save As HTML, no current name") << int(SaveAsItem) << "" << false;
+    QTest::newRow("Open HTML, with a current file") << int(OpenItem) << "page.html" << false;
+    QTest::newRow("Open HTML, no current name") << int(OpenItem) << "" << false;
+    QTest::newRow("Print HTML") << int(PrintItem) << "page.html" << true;
+}
+
+void TestHtmlFileCommands::cancelledDialogCancels() {
+    QFETCH(int, item);
+    QFETCH(QString, current);
+    QFETCH(bool, modified);
+    CodeWindowFixture f;
+    const QString page = f.path(QStringLiteral("page.html"));
+    writeBytes(page, "on disk\r\n");
+    holdFile(f, current.isEmpty() ? QString() : f.path(current), QStringLiteral("edited"),
+             modified);
+    const WindowState before = WindowState::of(f.w);
+    f.rec.fileAnswers = {std::nullopt};
+    f.rec.printerAnswers = {false};
+
+    trigger(f, item);
+
+    QCOMPARE(f.rec.dialogs.size() + f.rec.printerDialogs, 1);
+    COMPARE_STATE(f.w, before);
+    QCOMPARE(folderContents(f.dir.path()), QStringList{QStringLiteral("page.html")});
+    QCOMPARE(readBytes(page), QByteArray("on disk\r\n"));
+    QVERIFY(f.rec.messages.isEmpty());
+    QVERIFY(f.rec.jobs.isEmpty());
+    QVERIFY(f.rec.pendingJob.lines.isEmpty());
+    QCOMPARE(f.rec.waitCursorChanges, 0);
+}
+
+void TestHtmlFileCommands::openNamingNoFile_data() {
+    QTest::addColumn<QString>("answer"); // relative to the folder; "" confirms no name
+    QTest::newRow("no name") << "";
+    QTest::newRow("a name that names no file") << "typed.html";
+    QTest::newRow("a folder") << "folder";
+}
+
+void TestHtmlFileCommands::openNamingNoFile() {
+    QFETCH(QString, answer);
+    CodeWindowFixture f;
+    QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("folder")));
+    const QString page = f.path(QStringLiteral("page.html"));
+    writeBytes(page, "on disk\r\n");
+    holdFile(f, page, QStringLiteral("on disk\r\n"), false);
+    const WindowState before = WindowState::of(f.w);
+    f.rec.fileAnswers = {answer.isEmpty() ? QString() : f.path(answer)};
+
+    trigger(f, OpenItem);
+
+    QCOMPARE(describeMessages(f.rec), QStringList{kNotExisting});
+    COMPARE_STATE(f.w, before);
+    QCOMPARE(f.rec.waitCursorChanges, 0);
+}
+
+void TestHtmlFileCommands::failuresAreReported_data() {
+    QTest::addColumn<QString>("scenario");
+    QTest::newRow("Save As into a folder that does not exist") << "save as, no folder";
+    QTest::newRow("Save As onto a folder") << "save as, folder";
+    QTest::newRow("Save HTML, the name asked for is below a file") << "save, below a file";
+    QTest::newRow("Open HTML of something that is not a regular file") << "open, fifo";
+    QTest::newRow("Open HTML stopped by a failed save first") << "open, save first fails";
+    QTest::newRow("Print HTML, the printer fails") << "print";
+}
+
+void TestHtmlFileCommands::failuresAreReported() {
+    QFETCH(QString, scenario);
+    CodeWindowFixture f;
+    const QString page = f.path(QStringLiteral("page.html"));
+    writeBytes(page, "on disk\r\n");
+    writeBytes(f.path(QStringLiteral("plain.txt")), "x");
+    QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("folder")));
+    holdFile(f, page, QStringLiteral("edited"), true);
+    QStringList expectedMessages{kFileError};
+    QString reasonMentions;
+    int item = SaveAsItem;
+
+    if (scenario == QLatin1String("save as, no folder")) {
+        f.rec.fileAnswers = {f.path(QStringLiteral("nowhere/x.html"))};
+        reasonMentions = QStringLiteral("x.html");
+    } else if (scenario == QLatin1String("save as, folder")) {
+        f.rec.fileAnswers = {f.path(QStringLiteral("folder"))};
+        reasonMentions = QStringLiteral("folder");
+    } else if (scenario == QLatin1String("save, below a file")) {
+        holdFile(f, QString(), QStringLiteral("edited"), true);
+        f.rec.fileAnswers = {f.path(QStringLiteral("plain.txt/x.html"))};
+        reasonMentions = QStringLiteral("x.html");
+        item = SaveItem;
+    } else if (scenario == QLatin1String("open, fifo")) {
+        const QString fifo = f.path(QStringLiteral("fifo"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        holdFile(f, page, QStringLiteral("on disk\r\n"), false);
+        f.rec.fileAnswers = {fifo};
+        reasonMentions = QStringLiteral("fifo");
+        item = OpenItem;
+    } else if (scenario == QLatin1String("open, save first fails")) {
+        holdFile(f, f.path(QStringLiteral("plain.txt/x.html")), QStringLiteral("edited"), true);
+        f.rec.answers = {MsgAnswer::Yes};
+        expectedMessages.prepend(kSaveFirst);
+        reasonMentions = QStringLiteral("x.html");
+        item = OpenItem;
+    } else {
+        f.rec.printerAnswers = {true};
+        f.rec.failEndDoc = true;
+        reasonMentions = QStringLiteral("printer out of paper");
+        item = PrintItem;
+    }
+    const WindowState before = WindowState::of(f.w);
+    const QStringList contents = folderContents(f.dir.path());
+
+    trigger(f, item);
+
+    QCOMPARE(describeMessages(f.rec), expectedMessages);
+    const QString detail = f.rec.messages.last().message.detail;
+    QVERIFY2(detail.contains(reasonMentions), qPrintable(detail));
+    COMPARE_STATE(f.w, before);
+    QCOMPARE(readBytes(page), QByteArray("on disk\r\n"));
+    QCOMPARE(folderContents(f.dir.path()), contents);
+    QVERIFY(noMessageUnderWaitCursor(f.rec));
+    QVERIFY(!f.rec.waitCursor);
+    QCOMPARE(f.rec.unscriptedMessages + f.rec.unscriptedDialogs, 0);
+    // A failed save first stops Open HTML before its dialog.
+    if (scenario == QLatin1String("open, save first fails"))
+        QVERIFY(f.rec.dialogs.isEmpty());
+}
+
+void TestHtmlFileCommands::failedSaveKeepsTheOldFile() {
+    CodeWindowFixture f;
+    const QString page = f.path(QStringLiteral("page.html"));
+    writeBytes(page, "old content\r\n");
+    holdFile(f, page, QString(100000, QLatin1Char('x')), true);
+    const WindowState before = WindowState::of(f.w);
+    {
+        const FileSizeLimit limit(4096);
+        trigger(f, SaveItem);
+    }
+    QCOMPARE(describeMessages(f.rec), QStringList{kFileError});
+    QVERIFY(!f.rec.messages.at(0).message.detail.isEmpty());
+    QCOMPARE(readBytes(page), QByteArray("old content\r\n"));
+    QCOMPARE(folderContents(f.dir.path()), QStringList{QStringLiteral("page.html")});
+    COMPARE_STATE(f.w, before);
+    QVERIFY(noMessageUnderWaitCursor(f.rec));
+}
+
+void TestHtmlFileCommands::defaultExtensionAfterFirstDialog() {
+    CodeWindowFixture f;
+    f.w.setText(QStringLiteral("x"));
+    f.rec.fileAnswers = {f.path(QStringLiteral("page")), f.path(QStringLiteral("other"))};
+
+    trigger(f, SaveAsItem);
+    QCOMPARE(f.rec.dialogs.at(0).defaultExt, QString());
+    QCOMPARE(f.w.dlgOpen.FileName, f.path(QStringLiteral("page")));
+    QCOMPARE(f.w.dlgOpen.DefaultExt, QStringLiteral("html"));
+
+    trigger(f, SaveAsItem);
+    QCOMPARE(f.rec.dialogs.at(1).defaultExt, QStringLiteral("html"));
+    QCOMPARE(f.w.dlgOpen.FileName, f.path(QStringLiteral("other.html")));
+    QCOMPARE(folderContents(f.dir.path()),
+             (QStringList{QStringLiteral("other.html"), QStringLiteral("page")}));
+}
+
+void TestHtmlFileCommands::defaultExtensionSetBy_data() {
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<bool>("set");
+    QTest::newRow("Open dialog, cancelled") << "open" << true;
+    QTest::newRow("Save As dialog, cancelled") << "save as" << true;
+    QTest::newRow("Save dialog for a missing current file, cancelled") << "save, missing" << true;
+    QTest::newRow("Close, Yes, Save dialog for a missing file, cancelled") << "close" << true;
+    QTest::newRow("Save HTML asking for a first name") << "save, no name" << false;
+    QTest::newRow("Print dialog") << "print" << false;
+}
+
+void TestHtmlFileCommands::defaultExtensionSetBy() {
+    QFETCH(QString, scenario);
+    QFETCH(bool, set);
+    CodeWindowFixture f;
+    holdFile(f, f.path(QStringLiteral("gone.html")), QStringLiteral("x"), true);
+    f.rec.fileAnswers = {std::nullopt};
+    int item = SaveAsItem;
+    if (scenario == QLatin1String("open")) {
+        f.w.setModified(false);
+        item = OpenItem;
+    } else if (scenario == QLatin1String("save, missing")) {
+        item = SaveItem;
+    } else if (scenario == QLatin1String("close")) {
+        f.rec.answers = {MsgAnswer::Yes};
+        item = CloseItem;
+    } else if (scenario == QLatin1String("save, no name")) {
+        holdFile(f, QString(), QStringLiteral("x"), true);
+        f.rec.fileAnswers = {f.path(QStringLiteral("page.html"))};
+        item = SaveItem;
+    } else if (scenario == QLatin1String("print")) {
+        f.rec.printerAnswers = {true};
+        item = PrintItem;
+    }
+    trigger(f, item);
+    QCOMPARE(f.w.dlgOpen.DefaultExt, set ? QStringLiteral("html") : QString());
+    // The dialog itself was shown before the extension was set.
+    for (const auto& dialog : f.rec.dialogs)
+        QCOMPARE(dialog.defaultExt, QString());
+}
+
+void TestHtmlFileCommands::saveFirst_data() {
+    QTest::addColumn<int>("item");
+    QTest::addColumn<MsgAnswer>("answer");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("pageBytes");
+    QTest::addColumn<QString>("current"); // in the folder, or ""
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<bool>("savedPage");
+    const QByteArray untouched("on disk\r\n");
+    const QByteArray rewritten("edited on disk\r\n\r\n");
+    const QString edited = QStringLiteral("edited on disk\r\n");
+    const QString other = QStringLiteral("other\r\n");
+    QTest::newRow("New, Yes: saved, text stays")
+        << int(NewItem) << MsgAnswer::Yes << edited << rewritten << "page.html" << false << true;
+    QTest::newRow("New, No: untitled and empty")
+        << int(NewItem) << MsgAnswer::No << "" << untouched << "" << false << false;
+    QTest::newRow("New, Cancel: nothing changes")
+        << int(NewItem) << MsgAnswer::Cancel << edited << untouched << "page.html" << true << false;
+    QTest::newRow("Open, Yes: saved, then opened")
+        << int(OpenItem) << MsgAnswer::Yes << other << rewritten << "other.html" << false << true;
+    QTest::newRow("Open, No: thrown away, then opened")
+        << int(OpenItem) << MsgAnswer::No << other << untouched << "other.html" << false << false;
+    QTest::newRow("Open, Cancel: stops before the dialog")
+        << int(OpenItem) << MsgAnswer::Cancel << edited << untouched << "page.html" << true
+        << false;
+}
+
+void TestHtmlFileCommands::saveFirst() {
+    QFETCH(int, item);
+    QFETCH(MsgAnswer, answer);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, pageBytes);
+    QFETCH(QString, current);
+    QFETCH(bool, modified);
+    QFETCH(bool, savedPage);
+    CodeWindowFixture f;
+    const QString page = f.path(QStringLiteral("page.html"));
+    const QString other = f.path(QStringLiteral("other.html"));
+    writeBytes(page, "on disk\r\n");
+    writeBytes(other, "other\r\n");
+    f.rec.fileAnswers = {page};
+    trigger(f, OpenItem);
+    QTest::keyClicks(f.w.txtHTML, QStringLiteral("edited "));
+    QVERIFY(f.w.Modified());
+    f.rec.messages.clear();
+    f.rec.dialogs.clear();
+    f.rec.answers = {answer};
+    f.rec.fileAnswers = {other};
+
+    trigger(f, item);
+
+    QStringList messages{kSaveFirst};
+    if (savedPage)
+        messages << saved(page);
+    QCOMPARE(describeMessages(f.rec), messages);
+    QCOMPARE(f.w.text(), text);
+    QCOMPARE(readBytes(page), pageBytes);
+    const QString currentPath = current.isEmpty() ? QString() : f.path(current);
+    QCOMPARE(f.w.dlgOpen.FileName, currentPath);
+    QCOMPARE(f.w.windowTitle(), titleFor(currentPath));
+    QCOMPARE(f.w.Modified(), modified);
+    const bool opened = item == OpenItem && answer != MsgAnswer::Cancel;
+    QCOMPARE(f.rec.dialogs.size(), opened ? 1 : 0);
+    if (opened) // "No" forgot the file, so the dialog starts from no name
+        QCOMPARE(f.rec.dialogs.at(0).startName, answer == MsgAnswer::No ? QString() : page);
+    QCOMPARE(f.rec.unscriptedMessages, 0);
+
+    // After Yes to New HTML the text is no longer modified: a second New empties it.
+    if (item == NewItem && answer == MsgAnswer::Yes) {
+        trigger(f, NewItem);
+        QCOMPARE(f.rec.messages.size(), 2);
+        COMPARE_STATE(f.w, (WindowState{QString(), false, QString(), titleFor(QString())}));
+    }
+}
+
+void TestHtmlFileCommands::newWhenNotModified() {
+    CodeWindowFixture f;
+    const QString page = f.path(QStringLiteral("page.html"));
+    writeBytes(page, "on disk\r\n");
+    holdFile(f, page, QStringLiteral("on disk\r\n"), false);
+    trigger(f, NewItem);
+    COMPARE_STATE(f.w, (WindowState{QString(), false, QString(), titleFor(QString())}));
+    QVERIFY(f.rec.messages.isEmpty());
+    QCOMPARE(readBytes(page), QByteArray("on disk\r\n"));
+}
+
+void TestHtmlFileCommands::untitledAfterNoForgetsTheFile() {
+    CodeWindowFixture f;
+    const QString page = f.path(QStringLiteral("page.html"));
+    writeBytes(page, "on disk\r\n");
+    holdFile(f, page, QStringLiteral("edited"), true);
+    f.rec.answers = {MsgAnswer::No};
+    trigger(f, NewItem);
+    QTest::keyClicks(f.w.txtHTML, QStringLiteral("new page"));
+
+    // Saving now asks for a name instead of overwriting the earlier file.
+    f.rec.fileAnswers = {std::nullopt};
+    trigger(f, SaveItem);
+    QCOMPARE(f.rec.dialogs.size(), 1);
+    QCOMPARE(f.rec.dialogs.at(0).startName, QString());
+    QCOMPARE(readBytes(page), QByteArray("on disk\r\n"));
+    QCOMPARE(f.w.windowTitle(), titleFor(QString()));
+}
+
+void TestHtmlFileCommands::print_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("two lines") << "<P>a</P>\r\n<P>b</P>" << QStringList{"<P>a</P>", "<P>b</P>"};
+    QTest::newRow("ending with a line end") << "x\r\n" << QStringList{"x", ""};
+    QTest::newRow("empty text") << "" << QStringList{""};
+    QTest::newRow("TAB kept") << "\t<TITLE>" << QStringList{"\t<TITLE>"};
+}
+
+void TestHtmlFileCommands::print() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+    CodeWindowFixture f;
+    const QString page = f.path(QStringLiteral("page.html"));
+    holdFile(f, page, text, true);
+    const WindowState before = WindowState::of(f.w);
+    f.rec.printerAnswers = {true};
+
+    trigger(f, PrintItem);
+
+    QCOMPARE(f.rec.jobs.size(), 1);
+    QCOMPARE(f.rec.jobs.at(0).fontSize, 10.0);
+    QCOMPARE(f.rec.jobs.at(0).lines, lines);
+    COMPARE_STATE(f.w, before);
+    QVERIFY(f.rec.messages.isEmpty());
+    QVERIFY(f.rec.dialogs.isEmpty());
+}
+
+void TestHtmlFileCommands::closing_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QList<MsgAnswer>>("answers");
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("saves");
+    const QList<MsgAnswer> yes{MsgAnswer::Yes}, no{MsgAnswer::No}, cancel{MsgAnswer::Cancel};
+    for (const char* how : {"close button", "Close item", "reject()", "done()", "accept()"}) {
+        const QString name = QString::fromLatin1(how);
+        QTest::newRow(qPrintable(name + ", Yes")) << name << yes << true << true << true;
+        QTest::newRow(qPrintable(name + ", No")) << name << no << true << true << false;
+        QTest::newRow(qPrintable(name + ", Cancel")) << name << cancel << true << false << false;
+    }
+    QTest::newRow("Close item, unmodified text still asks")
+        << "Close item" << no << false << true << false;
+    QTest::newRow("Escape closes nothing")
+        << "Escape" << QList<MsgAnswer>{} << true << false << false;
+}
+
+void TestHtmlFileCommands::closing() {
+    QFETCH(QString, how);
+    QFETCH(QList<MsgAnswer>, answers);
+    QFETCH(bool, modified);
+    QFETCH(bool, closes);
+    QFETCH(bool, saves);
+    CodeWindowFixture f;
+    const QString page = f.path(QStringLiteral("page.html"));
+    writeBytes(page, "on disk\r\n");
+    holdFile(f, page, QStringLiteral("edited"), modified);
+    const WindowState before = WindowState::of(f.w);
+    QVERIFY(f.showActive());
+    f.rec.answers = answers;
+
+    if (how == QLatin1String("close button"))
+        f.w.close();
+    else if (how == QLatin1String("Close item"))
+        trigger(f, CloseItem);
+    else if (how == QLatin1String("reject()"))
+        f.w.reject();
+    else if (how == QLatin1String("done()"))
+        f.w.done(QDialog::Accepted);
+    else if (how == QLatin1String("accept()"))
+        f.w.accept();
+    else
+        QTest::keyClick(f.w.txtHTML, Qt::Key_Escape);
+
+    QStringList messages;
+    if (!answers.isEmpty())
+        messages << kExitQuestion;
+    if (saves)
+        messages << saved(page);
+    QCOMPARE(describeMessages(f.rec), messages);
+    QCOMPARE(f.w.isVisible(), !closes);
+    QCOMPARE(readBytes(page), saves ? QByteArray("edited\r\n") : QByteArray("on disk\r\n"));
+    if (closes) {
+        // Closing discards the text, the file name and the title.
+        COMPARE_STATE(f.w, (WindowState{QString(), false, QString(), titleFor(QString())}));
+        QCOMPARE(f.w.dlgOpen.DefaultExt, QString());
+    } else {
+        COMPARE_STATE(f.w, before);
+    }
+    QCOMPARE(f.rec.unscriptedMessages, 0);
+}
+
+void TestHtmlFileCommands::closeYesThatCannotSave_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("scenario");
+    for (const char* how : {"close button", "Close item"}) {
+        const QString name = QString::fromLatin1(how);
+        QTest::newRow(qPrintable(name + ", no name, Save dialog cancelled"))
+            << name << "no name, cancelled";
+        QTest::newRow(qPrintable(name + ", missing file, Save dialog cancelled"))
+            << name << "missing, cancelled";
+        QTest::newRow(qPrintable(name + ", the save fails")) << name << "fails";
+        QTest::newRow(qPrintable(name + ", missing file, Save dialog confirmed"))
+            << name << "missing, confirmed";
+    }
+}
+
+void TestHtmlFileCommands::closeYesThatCannotSave() {
+    QFETCH(QString, how);
+    QFETCH(QString, scenario);
+    CodeWindowFixture f;
+    writeBytes(f.path(QStringLiteral("plain.txt")), "x");
+    const QString chosen = f.path(QStringLiteral("chosen.html"));
+    QStringList messages{kExitQuestion};
+    if (scenario == QLatin1String("no name, cancelled")) {
+        holdFile(f, QString(), QStringLiteral("edited"), true);
+        f.rec.fileAnswers = {std::nullopt};
+    } else if (scenario == QLatin1String("missing, cancelled")) {
+        holdFile(f, f.path(QStringLiteral("gone.html")), QStringLiteral("edited"), true);
+        f.rec.fileAnswers = {std::nullopt};
+    } else if (scenario == QLatin1String("fails")) {
+        holdFile(f, QString(), QStringLiteral("edited"), true);
+        f.rec.fileAnswers = {f.path(QStringLiteral("plain.txt/x.html"))};
+        messages << kFileError;
+    } else {
+        holdFile(f, f.path(QStringLiteral("gone.html")), QStringLiteral("edited"), true);
+        f.rec.fileAnswers = {chosen};
+        messages << saved(chosen);
+    }
+    const bool closes = scenario == QLatin1String("missing, confirmed");
+    const WindowState before = WindowState::of(f.w);
+    QVERIFY(f.showActive());
+    f.rec.answers = {MsgAnswer::Yes};
+
+    if (how == QLatin1String("close button"))
+        f.w.close();
+    else
+        trigger(f, CloseItem);
+
+    QCOMPARE(describeMessages(f.rec), messages);
+    QCOMPARE(f.rec.dialogs.size(), 1);
+    QCOMPARE(f.w.isVisible(), !closes);
+    if (closes) {
+        QCOMPARE(readBytes(chosen), QByteArray("edited\r\n"));
+        QCOMPARE(f.w.text(), QString());
+    } else {
+        COMPARE_STATE(f.w, before);
+        QCOMPARE(folderContents(f.dir.path()), QStringList{QStringLiteral("plain.txt")});
+    }
+    QVERIFY(noMessageUnderWaitCursor(f.rec));
+}
+
+void TestHtmlFileCommands::cancelledCloseKeepsModified() {
+    CodeWindowFixture f;
+    f.w.setText(QStringLiteral("precious"));
+    QVERIFY(f.showActive());
+    f.rec.answers = {MsgAnswer::Cancel, MsgAnswer::Cancel};
+    trigger(f, CloseItem);
+    QVERIFY(f.w.isVisible());
+    QVERIFY(f.w.Modified());
+    // So New HTML still asks before throwing the text away.
+    trigger(f, NewItem);
+    QCOMPARE(describeMessages(f.rec), (QStringList{kExitQuestion, kSaveFirst}));
+    QCOMPARE(f.w.text(), QStringLiteral("precious"));
+}
+
+void TestHtmlFileCommands::closeItemEndsShowModal() {
+    CodeWindowFixture f;
+    f.w.setText(QStringLiteral("<HTML>"));
+    const QString page = f.path(QStringLiteral("page.html"));
+    f.rec.answers = {MsgAnswer::Yes};
+    f.rec.fileAnswers = {page};
+    whenIdle([&] { trigger(f, CloseItem); });
+    QTimer::singleShot(10000, &f.w, [&] { f.w.QDialog::done(0); });
+    f.w.showModal();
+    QVERIFY(!f.w.isVisible());
+    QCOMPARE(readBytes(page), QByteArray("<HTML>\r\n"));
+    QCOMPARE(describeMessages(f.rec), (QStringList{kExitQuestion, saved(page)}));
+    QCOMPARE(f.w.text(), QString());
+}
+
+QTEST_MAIN(TestHtmlFileCommands)
+#include "test_html_file_commands.moc"
