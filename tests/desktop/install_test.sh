@@ -3,8 +3,6 @@
 # installed program as a user who cannot write the installation: it must run, and keep its
 # settings in that user's configuration folder instead of beside the executable.
 # Usage: install_test.sh BUILD_DIR APP_ID ICON_NAME
-# PW_PENDING_SETTINGS_READ_AT_START=1 turns the settings check into an expected failure (see
-# tests/desktop/CMakeLists.txt).
 set -euo pipefail
 build="$1" app_id="$2" icon="$3"
 failed=0
@@ -106,14 +104,7 @@ fi
 
 settings="$home/config/Pagewright/settings.txt"
 [ ! -e "$prefix/bin/settings.txt" ] || fail "settings.txt was written beside the executable"
-if [ "${PW_PENDING_SETTINGS_READ_AT_START:-0}" = 1 ]; then
-    if [ -f "$settings" ]; then
-        fail "XPASS: $settings now exists: the page details window reads the settings at start," \
-            "so remove PW_PENDING_SETTINGS_READ_AT_START from tests/desktop/CMakeLists.txt"
-    else
-        echo "XFAIL: no $settings yet: depends on the page details window reading the settings at start"
-    fi
-elif [ ! -f "$settings" ]; then
+if [ ! -f "$settings" ]; then
     fail "the program did not create $settings for a user who cannot write the installation"
 fi
 
