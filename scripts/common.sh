@@ -4,7 +4,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # Debian packages the build and the tests need.
-PW_PACKAGES=(cmake ninja-build g++ qt6-base-dev xvfb xauth poppler-utils)
+PW_PACKAGES=(cmake ninja-build g++ qt6-base-dev xvfb xauth poppler-utils libbenchmark-dev)
 
 pw_install_missing() {
     local missing=()
