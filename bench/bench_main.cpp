@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <malloc.h>
 #include <sys/vfs.h>
 
 namespace {
@@ -27,6 +28,13 @@ bool isTmpfs(const QString& folder) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // glibc raises its mmap threshold after the first large block is freed, up to 32 MiB, so in
+    // a loop a 10 MiB buffer is served from already-touched heap while a 50 MiB one is fresh
+    // memory every time. A user opens a file once, into fresh memory: fixing the threshold at
+    // its start value gives every size that first-open cost, and keeps sizes comparable.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    benchmark::AddCustomContext("malloc", "mmap threshold fixed at 128 KiB (every large buffer "
+                                          "is fresh memory, as on a first open)");
     // Headless unless the caller chose a platform; windows are created but never need a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
