@@ -122,11 +122,17 @@ std::optional<QString> QtFileDialogs::askFileName(QWidget* parent, FileDialogKin
     return files.first();
 }
 
-QtPrinter::QtPrinter() : printer_(QPrinter::HighResolution) {}
+QtPrinter::QtPrinter() = default;
+
+QPrinter& QtPrinter::qprinter() {
+    if (!printer_)
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
 QtPrinter::~QtPrinter() = default;
 
 bool QtPrinter::choose(QWidget* parent) {
-    QPrintDialog dialog(&printer_, parent);
+    QPrintDialog dialog(&qprinter(), parent);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -154,9 +160,10 @@ bool QtPrinter::endDoc(QString* error) {
         return false;
     };
     QPainter painter;
-    if (!painter.begin(&printer_))
+    QPrinter& printer = qprinter();
+    if (!painter.begin(&printer))
         return fail(QObject::tr("The printer could not be started."));
-    const QRectF page = printer_.pageLayout().paintRectPixels(printer_.resolution());
+    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     std::optional<QFontMetricsF> metrics;
     double metricsPoints = -1;
@@ -166,13 +173,13 @@ bool QtPrinter::endDoc(QString* error) {
             QFont font = fixed;
             font.setPointSizeF(line.points);
             painter.setFont(font);
-            metrics.emplace(font, &printer_);
+            metrics.emplace(font, &printer);
             metricsPoints = line.points;
         }
         const qreal lineHeight = metrics->lineSpacing();
         for (const QString& row : wrapToWidth(expandTabs(line.text), *metrics, page.width())) {
             if (y + lineHeight > page.height() && y > 0) {
-                if (!printer_.newPage()) {
+                if (!printer.newPage()) {
                     painter.end();
                     return fail(QObject::tr("The printer could not start a new page."));
                 }

@@ -33,15 +33,16 @@ public:
     void print(const QString& text) override;
     bool endDoc(QString* error) override;
 
-    // Lets tests and the command line direct output into a PDF file.
-    QPrinter& qprinter() { return printer_; }
+    // Lets tests direct output into a PDF file. The printer is made on first use: setting
+    // one up loads the print system, which would otherwise slow every start of the program.
+    QPrinter& qprinter();
 
 private:
     struct Line {
         double points;
         QString text;
     };
-    QPrinter printer_;
+    std::unique_ptr<QPrinter> printer_;
     double fontSize_ = 10;
     QList<Line> lines_; // printed since the last end, each in the size it was printed in
 };
