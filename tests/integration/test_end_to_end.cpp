@@ -337,6 +337,9 @@ void TestEndToEnd::createInsertSaveCloseAndOpenAgain() {
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(session.window->isVisible());
     QVERIFY(session.window->isEnabled());
+    // The user's next keys go to it, although the closing prompt and the code window both
+    // went away at once.
+    QVERIFY(QTest::qWaitForWindowActive(session.window.get()));
     for (QWidget* topLevel : QApplication::topLevelWidgets())
         QVERIFY2(topLevel == session.window.get() || !topLevel->isVisible(),
                  qPrintable(topLevel->objectName()));
