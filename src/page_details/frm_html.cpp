@@ -255,6 +255,10 @@ void frmHTML::cmdHTML_Click() {
     modified_ = false;
     codeWindow_->showModal();
     discard(codeWindow_);
+    // The code window closes right after its closing prompt. Two windows vanishing at once
+    // leave the window manager with no window to activate (seen under openbox), so the user's
+    // next keys would go nowhere: take the activation back explicitly.
+    activateWindow();
 }
 
 void frmHTML::cmdSettings_Click() {
