@@ -63,17 +63,10 @@ void InsertDialog::addButtons(int left, int okTop, int cancelTop) {
     connect(cmdCancel, &QPushButton::clicked, this, &InsertDialog::cmdCancel_Click);
 
     tabOrder_ << cmdOK << cmdCancel;
-    for (int i = 1; i < tabOrder_.size(); ++i)
-        setTabOrder(tabOrder_[i - 1], tabOrder_[i]);
+    chainTabOrder(tabOrder_);
     tabOrder_.first()->setFocus();
 
-    // The widths were chosen for a narrower font than most systems' sans-serif; a caption
-    // that would be cut off gets the room it needs to its right. (Done last: a label shows
-    // its access key only once it has a buddy, which changes its width.)
-    for (QLabel* label : findChildren<QLabel*>()) {
-        if (label->sizeHint().width() > label->width())
-            label->resize(label->sizeHint().width(), label->height());
-    }
+    fitCaptions(this);
 }
 
 std::pair<QLineEdit*, QLineEdit*> InsertDialog::addLinkLayout(const LinkLayout& layout) {

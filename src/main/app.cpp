@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLabel>
 #include <QWidget>
 #include <cmath>
 
@@ -13,8 +14,12 @@ QString windowTitleFor(const QString& fileName) {
 
 namespace {
 
-int dpiX(const QWidget* widget) { return widget ? widget->logicalDpiX() : 96; }
-int dpiY(const QWidget* widget) { return widget ? widget->logicalDpiY() : 96; }
+int dpiX(const QWidget* widget) {
+    return widget ? widget->logicalDpiX() : 96;
+}
+int dpiY(const QWidget* widget) {
+    return widget ? widget->logicalDpiY() : 96;
+}
 
 int scale(int value, int numerator, int denominator) {
     return int(std::lround(double(value) * numerator / denominator));
@@ -22,10 +27,18 @@ int scale(int value, int numerator, int denominator) {
 
 } // namespace
 
-int twipsToPixelsX(const QWidget* widget, int twips) { return scale(twips, dpiX(widget), 1440); }
-int twipsToPixelsY(const QWidget* widget, int twips) { return scale(twips, dpiY(widget), 1440); }
-int pixelsToTwipsX(const QWidget* widget, int pixels) { return scale(pixels, 1440, dpiX(widget)); }
-int pixelsToTwipsY(const QWidget* widget, int pixels) { return scale(pixels, 1440, dpiY(widget)); }
+int twipsToPixelsX(const QWidget* widget, int twips) {
+    return scale(twips, dpiX(widget), 1440);
+}
+int twipsToPixelsY(const QWidget* widget, int twips) {
+    return scale(twips, dpiY(widget), 1440);
+}
+int pixelsToTwipsX(const QWidget* widget, int pixels) {
+    return scale(pixels, 1440, dpiX(widget));
+}
+int pixelsToTwipsY(const QWidget* widget, int pixels) {
+    return scale(pixels, 1440, dpiY(widget));
+}
 
 void placeInTwips(QWidget* widget, int left, int top, int width, int height) {
     widget->setGeometry(twipsToPixelsX(widget, left), twipsToPixelsY(widget, top),
@@ -43,6 +56,24 @@ QFont sansFont(double points) {
     if (points > 0)
         font.setPointSizeF(points);
     return font;
+}
+
+void chainTabOrder(const QList<QWidget*>& widgets) {
+    for (qsizetype i = 1; i < widgets.size(); ++i)
+        QWidget::setTabOrder(widgets[i - 1], widgets[i]);
+}
+
+void fitCaptions(QWidget* parent) {
+    // A small gap keeps a grown caption from touching its box.
+    const int gap = twipsToPixelsX(parent, 60);
+    for (QLabel* caption : parent->findChildren<QLabel*>()) {
+        int width = caption->sizeHint().width();
+        const QWidget* buddy = caption->buddy();
+        if (buddy && buddy->x() > caption->x())
+            width = qMin(width, buddy->x() - caption->x() - gap);
+        if (width > caption->width())
+            caption->resize(width, caption->height());
+    }
 }
 
 } // namespace pw

@@ -1,18 +1,24 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QWidget;
 class QFont;
+class QLabel;
 
 namespace pw {
 
 // The application title: message boxes without a title of their own carry it.
-inline QString appTitle() { return QStringLiteral("Pagewright"); }
+inline QString appTitle() {
+    return QStringLiteral("Pagewright");
+}
 
 // "Pagewright - Untitled", or "Pagewright - " followed by the file name.
 QString windowTitleFor(const QString& fileName);
-inline QString untitledWindowTitle() { return QStringLiteral("Pagewright - Untitled"); }
+inline QString untitledWindowTitle() {
+    return QStringLiteral("Pagewright - Untitled");
+}
 
 // Window and control sizes are laid out in twips (1/1440 inch); the screen's logical DPI turns
 // them into pixels, so the windows keep their proportions on high-DPI screens.
@@ -26,8 +32,21 @@ void resizeClientInTwips(QWidget* window, int width, int height);
 // The system's sans-serif font at a point size; 0 keeps the application's default size.
 QFont sansFont(double points = 0);
 
+// The twips widths suit "MS Sans Serif"; the system's sans-serif is often wider. Every caption
+// under parent that would be cut grows to its text, up to the box it names when that stands to
+// its right. Call it once the labels have their buddies: a label shows its access key only
+// then, which changes its width.
+void fitCaptions(QWidget* parent);
+
+// Sets the tab order to follow the list.
+void chainTabOrder(const QList<QWidget*>& widgets);
+
 // The file error message, shared by both main windows.
-inline QString fileErrorText() { return QStringLiteral("There was a file error."); }
-inline QString fileErrorTitle() { return QStringLiteral("File Error"); }
+inline QString fileErrorText() {
+    return QStringLiteral("There was a file error.");
+}
+inline QString fileErrorTitle() {
+    return QStringLiteral("File Error");
+}
 
 } // namespace pw

@@ -129,22 +129,10 @@ void frmHTML::buildControls() {
     Label7->setBuddy(txtEmailDescription);
     Label2->setBuddy(txtEMail);
 
-    // The twips widths suit "MS Sans Serif"; the system's sans-serif is often wider, so a
-    // caption that would be cut grows, up to the box it names when that stands beside it.
-    for (QLabel* caption : client->findChildren<QLabel*>()) {
-        int width = caption->sizeHint().width();
-        const QWidget* buddy = caption->buddy();
-        if (buddy && buddy->x() > caption->x())
-            width = qMin(width, buddy->x() - caption->x());
-        if (width > caption->width())
-            caption->resize(width, caption->height());
-    }
+    fitCaptions(client);
 
-    const QList<QWidget*> tabOrder = {txtTitle,          txtWebText, txtPicLink,          txtPicURL,
-                                      txtURLDescription, txtURL,     txtEmailDescription, txtEMail,
-                                      cmdHTML,           cmdSettings};
-    for (int i = 1; i < tabOrder.size(); ++i)
-        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    chainTabOrder({txtTitle, txtWebText, txtPicLink, txtPicURL, txtURLDescription, txtURL,
+                   txtEmailDescription, txtEMail, cmdHTML, cmdSettings});
 
     connect(txtTitle, &QLineEdit::textChanged, this, &frmHTML::txtTitle_Change);
     connect(txtWebText, &QLineEdit::textChanged, this, &frmHTML::txtWebText_Change);

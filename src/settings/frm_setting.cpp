@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kLabelPoints = 12;
 constexpr double kTitlePoints = 13.5;
-constexpr int kCaptionGapTwips = 60;
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption, int left, int top,
                   int width, int height) {
@@ -32,11 +31,6 @@ QLineEdit* makeBox(QWidget* parent, const char* name, QLabel* label, int left, i
     box->setMaxLength(kSettingsFieldBytes);
     placeInTwips(box, left, top, width, height);
     label->setBuddy(box);
-    // The system's sans-serif runs wider than the font the sizes were made for: a caption that
-    // would be clipped may use the free room up to its box.
-    const int room = box->x() - label->x() - twipsToPixelsX(label, kCaptionGapTwips);
-    if (label->sizeHint().width() > label->width())
-        label->resize(qMin(label->sizeHint().width(), room), label->height());
     return box;
 }
 
@@ -83,8 +77,8 @@ frmSetting::frmSetting(Platform& platform, QString settingsPath, Apply apply, QW
     const QList<QWidget*> tabOrder = {txtTitleSettings,      txtPicLink,     txtPicURLSettings,
                                       txtWebsiteDescription, txtURLSettings, txtEmailDescription,
                                       txtEmailSettings,      cmdOK,          cmdCancel};
-    for (qsizetype i = 1; i < tabOrder.size(); ++i)
-        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    chainTabOrder(tabOrder);
+    fitCaptions(this);
 
     resizeClientInTwips(this, 13995, 4200);
     setFixedSize(size()); // the controls sit at fixed places; a larger window adds nothing
