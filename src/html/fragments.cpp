@@ -15,7 +15,9 @@ QString head(const QString& title) {
            QStringLiteral("</HEAD>") + crlf + QStringLiteral("<BODY>") + crlf;
 }
 
-QString tail() { return QStringLiteral("</BODY>") + crlf + QStringLiteral("</HTML>"); }
+QString tail() {
+    return QStringLiteral("</BODY>") + crlf + QStringLiteral("</HTML>");
+}
 
 QString titleHeading(const QString& title) {
     return QStringLiteral("<FONT SIZE=6><P>") + title + QStringLiteral("</P>") + crlf;
@@ -47,7 +49,9 @@ QString emailLink(const QString& address, const QString& linkText) {
            crlf;
 }
 
-QString lineBreak() { return QStringLiteral("</br>") + crlf; }
+QString lineBreak() {
+    return QStringLiteral("</br>") + crlf;
+}
 
 QString linkText(const QString& address, const QString& description) {
     return (!address.isEmpty() && !description.isEmpty()) ? description : address;
@@ -59,6 +63,8 @@ QString pictureOrPictureLink(const QString& link, const QString& pictureAddress)
     return link.isEmpty() ? picture(pictureAddress) : pictureLink(link, pictureAddress);
 }
 
-QString bodyLine(const QString& fragment) { return tab + fragment; }
+QString bodyLine(const QString& fragment) {
+    return tab + fragment;
+}
 
 } // namespace pw::html

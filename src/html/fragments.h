@@ -9,8 +9,8 @@ namespace pw::html {
 
 inline const QString crlf = QStringLiteral("\r\n");
 
-QString head(const QString& title);  // the seven frame lines before the body
-QString tail();                      // "</BODY>" CR LF "</HTML>", no final line end
+QString head(const QString& title); // the seven frame lines before the body
+QString tail();                     // "</BODY>" CR LF "</HTML>", no final line end
 
 QString titleHeading(const QString& title);
 QString textParagraph(const QString& text);

@@ -1,3 +1,5 @@
 #include "main/start.h"
 
-int main(int argc, char** argv) { return pw::runPagewright(argc, argv); }
+int main(int argc, char** argv) {
+    return pw::runPagewright(argc, argv);
+}

@@ -16,10 +16,10 @@ enum class MsgAnswer { Ok, Yes, No, Cancel };
 
 struct Message {
     QString text;
-    QString title;  // empty: the application title is shown
+    QString title; // empty: the application title is shown
     MsgButtons buttons = MsgButtons::Ok;
     MsgIcon icon = MsgIcon::None;
-    QString detail;  // a second, smaller line (the system's reason for a failure)
+    QString detail; // a second, smaller line (the system's reason for a failure)
 
     // A message with only an OK button.
     static Message ok(QString text, QString title = {}, MsgIcon icon = MsgIcon::None,

@@ -10,10 +10,13 @@ Q_DECLARE_METATYPE(PageDetails)
 namespace {
 
 // Joins lines with CR LF, the last one without.
-QString lines(const QStringList& list) { return list.join(QStringLiteral("\r\n")); }
+QString lines(const QStringList& list) {
+    return list.join(QStringLiteral("\r\n"));
+}
 
-const QString kHead = QStringLiteral("<!DOCTYPE html>\r\n<HTML>\r\n<HEAD>\r\n\t<META charset=\"utf-8\">"
-                                     "\r\n\t<TITLE>%1</TITLE>\r\n</HEAD>\r\n<BODY>\r\n");
+const QString kHead =
+    QStringLiteral("<!DOCTYPE html>\r\n<HTML>\r\n<HEAD>\r\n\t<META charset=\"utf-8\">"
+                   "\r\n\t<TITLE>%1</TITLE>\r\n</HEAD>\r\n<BODY>\r\n");
 
 PageDetails homePage() {
     PageDetails d;
@@ -46,31 +49,37 @@ private Q_SLOTS:
 void TestHtml::fragments_data() {
     QTest::addColumn<QString>("actual");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("empty text") << textParagraph(QString()) << QStringLiteral("<FONT SIZE=4><P></P>\r\n");
+    QTest::newRow("empty text") << textParagraph(QString())
+                                << QStringLiteral("<FONT SIZE=4><P></P>\r\n");
     QTest::newRow("empty title heading")
         << titleHeading(QString()) << QStringLiteral("<FONT SIZE=6><P></P>\r\n");
     QTest::newRow("hyperlink, address as link text")
         << hyperlink(QStringLiteral("links.htm"), linkText(QStringLiteral("links.htm"), QString()))
-        << QStringLiteral("<P></FONT><A HREF=\"links.htm\"><FONT SIZE=2>links.htm</FONT></A><FONT SIZE=2> </P>\r\n");
+        << QStringLiteral("<P></FONT><A HREF=\"links.htm\"><FONT SIZE=2>links.htm</FONT></A><FONT "
+                          "SIZE=2> </P>\r\n");
     QTest::newRow("email, bare address as link text")
         << emailLink(QStringLiteral("webmaster"), linkText(QStringLiteral("webmaster"), QString()))
-        << QStringLiteral("<P></FONT><A HREF=\"mailto:webmaster\"><FONT SIZE=2>webmaster</FONT></A></P>\r\n");
+        << QStringLiteral(
+               "<P></FONT><A HREF=\"mailto:webmaster\"><FONT SIZE=2>webmaster</FONT></A></P>\r\n");
     QTest::newRow("picture link")
         << pictureLink(QStringLiteral("a.htm"), QStringLiteral("p.jpg"))
         << QStringLiteral("<P><A HREF= \"a.htm\"><IMG SRC= \"p.jpg\"WIDTH=200 HEIGHT=150></P>\r\n");
     QTest::newRow("picture") << picture(QStringLiteral("p.jpg"))
-                             << QStringLiteral("<P><IMG SRC= \"p.jpg\"WIDTH=200 HEIGHT=150></P>\r\n");
+                             << QStringLiteral(
+                                    "<P><IMG SRC= \"p.jpg\"WIDTH=200 HEIGHT=150></P>\r\n");
     QTest::newRow("line break") << lineBreak() << QStringLiteral("</br>\r\n");
     QTest::newRow("markup and quotes copied unchanged")
         << textParagraph(QStringLiteral("a \"q\" <b> & c"))
         << QStringLiteral("<FONT SIZE=4><P>a \"q\" <b> & c</P>\r\n");
     QTest::newRow("blank description is a description")
         << hyperlink(QStringLiteral("x"), linkText(QStringLiteral("x"), QStringLiteral(" ")))
-        << QStringLiteral("<P></FONT><A HREF=\"x\"><FONT SIZE=2> </FONT></A><FONT SIZE=2> </P>\r\n");
+        << QStringLiteral(
+               "<P></FONT><A HREF=\"x\"><FONT SIZE=2> </FONT></A><FONT SIZE=2> </P>\r\n");
     QTest::newRow("picture without link")
-        << pictureOrPictureLink(QString(), QStringLiteral("p.jpg")) << picture(QStringLiteral("p.jpg"));
-    QTest::newRow("link without picture") << pictureOrPictureLink(QStringLiteral("a.htm"), QString())
-                                          << QString();
+        << pictureOrPictureLink(QString(), QStringLiteral("p.jpg"))
+        << picture(QStringLiteral("p.jpg"));
+    QTest::newRow("link without picture")
+        << pictureOrPictureLink(QStringLiteral("a.htm"), QString()) << QString();
     QTest::newRow("head with empty title") << head(QString()) << kHead.arg(QString());
     QTest::newRow("tail") << tail() << QStringLiteral("</BODY>\r\n</HTML>");
 }
@@ -84,16 +93,20 @@ void TestHtml::fragments() {
 void TestHtml::workedExamples_data() {
     QTest::addColumn<PageDetails>("details");
     QTest::addColumn<QString>("expected");
-    const QString start = kHead.arg(QStringLiteral("Home")) +
-                          QStringLiteral("\t<FONT SIZE=6><P>Home</P>\r\n\t<FONT SIZE=4><P>Welcome</P>\r\n");
+    const QString start =
+        kHead.arg(QStringLiteral("Home")) +
+        QStringLiteral("\t<FONT SIZE=6><P>Home</P>\r\n\t<FONT SIZE=4><P>Welcome</P>\r\n");
     const QString end = QStringLiteral("</BODY>\r\n</HTML>");
 
     QTest::newRow("all given, 14 lines")
         << homePage()
         << start +
-               QStringLiteral("\t<P><A HREF= \"album.htm\"><IMG SRC= \"photo.jpg\"WIDTH=200 HEIGHT=150></P>\r\n"
-                              "\t<P></FONT><A HREF=\"links.htm\"><FONT SIZE=2>Links</FONT></A><FONT SIZE=2> </P>\r\n"
-                              "\t<P></FONT><A HREF=\"mailto:webmaster\"><FONT SIZE=2>Write to us</FONT></A></P>\r\n") +
+               QStringLiteral("\t<P><A HREF= \"album.htm\"><IMG SRC= \"photo.jpg\"WIDTH=200 "
+                              "HEIGHT=150></P>\r\n"
+                              "\t<P></FONT><A HREF=\"links.htm\"><FONT "
+                              "SIZE=2>Links</FONT></A><FONT SIZE=2> </P>\r\n"
+                              "\t<P></FONT><A HREF=\"mailto:webmaster\"><FONT SIZE=2>Write to "
+                              "us</FONT></A></P>\r\n") +
                end;
 
     PageDetails noDescriptions = homePage();
@@ -104,8 +117,10 @@ void TestHtml::workedExamples_data() {
         << noDescriptions
         << start +
                QStringLiteral("\t<P><IMG SRC= \"photo.jpg\"WIDTH=200 HEIGHT=150></P>\r\n"
-                              "\t<P></FONT><A HREF=\"links.htm\"><FONT SIZE=2>links.htm</FONT></A><FONT SIZE=2> </P>\r\n"
-                              "\t<P></FONT><A HREF=\"mailto:webmaster\"><FONT SIZE=2>webmaster</FONT></A></P>\r\n") +
+                              "\t<P></FONT><A HREF=\"links.htm\"><FONT "
+                              "SIZE=2>links.htm</FONT></A><FONT SIZE=2> </P>\r\n"
+                              "\t<P></FONT><A HREF=\"mailto:webmaster\"><FONT "
+                              "SIZE=2>webmaster</FONT></A></P>\r\n") +
                end;
 
     PageDetails noAddresses = homePage();
@@ -149,18 +164,21 @@ void TestHtml::optionalElementsNeedTheirAddress_data() {
     blankUrl.url = QStringLiteral(" ");
     QTest::newRow("blank URL counts as present")
         << blankUrl
-        << QStringList{QStringLiteral("\t<P></FONT><A HREF=\" \"><FONT SIZE=2> </FONT></A><FONT SIZE=2> </P>")};
+        << QStringList{QStringLiteral(
+               "\t<P></FONT><A HREF=\" \"><FONT SIZE=2> </FONT></A><FONT SIZE=2> </P>")};
     PageDetails blankPicture;
     blankPicture.picURL = QStringLiteral(" ");
     blankPicture.picLink = QStringLiteral(" ");
     QTest::newRow("blank picture and link count as present")
         << blankPicture
-        << QStringList{QStringLiteral("\t<P><A HREF= \" \"><IMG SRC= \" \"WIDTH=200 HEIGHT=150></P>")};
+        << QStringList{
+               QStringLiteral("\t<P><A HREF= \" \"><IMG SRC= \" \"WIDTH=200 HEIGHT=150></P>")};
     PageDetails markup;
     markup.email = QStringLiteral("a&b<c>\"d\"");
     QTest::newRow("markup copied unchanged")
         << markup
-        << QStringList{QStringLiteral("\t<P></FONT><A HREF=\"mailto:a&b<c>\"d\"\"><FONT SIZE=2>a&b<c>\"d\"</FONT></A></P>")};
+        << QStringList{QStringLiteral("\t<P></FONT><A HREF=\"mailto:a&b<c>\"d\"\"><FONT "
+                                      "SIZE=2>a&b<c>\"d\"</FONT></A></P>")};
 }
 
 void TestHtml::optionalElementsNeedTheirAddress() {
@@ -185,9 +203,10 @@ void TestHtml::lineEndsAndTabs() {
         QVERIFY2(!got[i].startsWith(QStringLiteral("\t\t")), qPrintable(got[i]));
     }
     // Fragments themselves never begin with a TAB.
-    for (const QString& f : {titleHeading(QStringLiteral("x")), textParagraph(QStringLiteral("x")),
-                             picture(QStringLiteral("x")), hyperlink(QStringLiteral("x"), QStringLiteral("x")),
-                             emailLink(QStringLiteral("x"), QStringLiteral("x")), lineBreak()})
+    for (const QString& f :
+         {titleHeading(QStringLiteral("x")), textParagraph(QStringLiteral("x")),
+          picture(QStringLiteral("x")), hyperlink(QStringLiteral("x"), QStringLiteral("x")),
+          emailLink(QStringLiteral("x"), QStringLiteral("x")), lineBreak()})
         QVERIFY(!f.startsWith(QLatin1Char('\t')) && f.endsWith(QStringLiteral("\r\n")));
 }
 
