@@ -8,6 +8,8 @@
 //   pw_fault_child --via helper --path FILE --data A_FILE --alternate B_FILE [--count N]
 //       Saves A, B, A, B ... to FILE, printing "ready" first and "saved" after each save,
 //       N saves or until killed. A failed save prints "FAIL<TAB>message" and exits with 1.
+//       With --await-go 1 it first waits for a line on stdin, so a parent can start it ahead
+//       of time and let it loose at a moment of its choosing.
 //
 // --fsize-limit lowers RLIMIT_FSIZE and ignores SIGXFSZ, so a write past the limit fails with
 // EFBIG as on a full disk (root is bound by the limit too).
@@ -79,6 +81,7 @@ int main(int argc, char** argv) {
     QString via, path, dataPath, alternatePath;
     long long fsizeLimit = -1;
     long long count = -1;
+    bool awaitGo = false;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -97,6 +100,8 @@ int main(int argc, char** argv) {
             fsizeLimit = value.toLongLong();
         else if (!std::strcmp(arg, "--count"))
             count = value.toLongLong();
+        else if (!std::strcmp(arg, "--await-go"))
+            awaitGo = value == QLatin1String("1");
         else
             return usage("unknown option");
     }
@@ -129,6 +134,13 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (awaitGo) {
+        char c = 0;
+        while (::read(STDIN_FILENO, &c, 1) == 1 && c != '\n') {
+        }
+        if (c != '\n')
+            return 2; // the parent went away without letting it start
+    }
     say("ready");
     for (long long n = 0; count < 0 || n < count; ++n) {
         const pw::IoResult result = route->second(path, contents[n % 2]);

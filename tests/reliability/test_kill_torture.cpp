@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 
 using namespace pw::test;
@@ -95,8 +96,10 @@ void TestKillTorture::killedSavesLeaveWholeFiles() {
     const int wantedKills = envNumber("PW_TORTURE_KILLS", 500);
     const int boundSeconds = envNumber("PW_TORTURE_SECONDS", 60);
     // Kill moments spread over about two saves after the child is ready, so every step of a
-    // save (writing, syncing, naming, renaming) is hit.
-    const qint64 spanUs = qMax<qint64>(2000, qint64(secondsPerSave_ * 2 * 1e6));
+    // save (writing, syncing, naming, renaming) is hit; on a slow disk the span shrinks so the
+    // waiting alone takes at most half the time bound.
+    const qint64 spanUs = qBound<qint64>(2000, qint64(secondsPerSave_ * 2 * 1e6),
+                                         qint64(boundSeconds) * 1000000 / wantedKills);
     const QRegularExpression tempName(QStringLiteral("^page\\.html\\.[A-Za-z0-9]{6}$"));
     const QString targetName = QStringLiteral("page.html");
     const QByteArray hashA = sha256(a_);
@@ -107,20 +110,31 @@ void TestKillTorture::killedSavesLeaveWholeFiles() {
     timer.start();
     int kills = 0, wholeA = 0, wholeB = 0, torn = 0, staleTemps = 0, strangeFiles = 0;
     qint64 savesBeforeKill = 0;
+    // The next child is started while the current one saves, so its start-up costs no time;
+    // it waits for "go" before it touches the file.
+    const QStringList args = childArgs(target_, pathA_, pathB_)
+                             << QStringLiteral("--await-go") << QStringLiteral("1");
+    auto startChild = [&args] {
+        auto child = std::make_unique<QProcess>();
+        child->start(faultChildPath(), args);
+        return child;
+    };
+    std::unique_ptr<QProcess> next = startChild();
     while (kills < wantedKills && timer.elapsed() < boundSeconds * 1000) {
-        QProcess child;
-        child.start(faultChildPath(), childArgs(target_, pathA_, pathB_));
-        QVERIFY2(child.waitForStarted(10000), "the child did not start");
+        const std::unique_ptr<QProcess> child = std::move(next);
+        QVERIFY2(child->waitForStarted(10000), "the child did not start");
+        child->write("go\n");
         // Wait for "ready" so the kill falls among saves, not into the program's start.
-        while (!child.canReadLine() && child.state() == QProcess::Running)
-            child.waitForReadyRead(10000);
-        QVERIFY2(child.readLine() == "ready\n", child.readAllStandardError());
+        while (!child->canReadLine() && child->state() == QProcess::Running)
+            child->waitForReadyRead(10000);
+        QVERIFY2(child->readLine() == "ready\n", child->readAllStandardError());
+        next = startChild();
         std::this_thread::sleep_for(std::chrono::microseconds(random.bounded(spanUs)));
-        child.kill();
-        child.waitForFinished(10000);
-        QVERIFY2(child.exitStatus() == QProcess::CrashExit, "the child ended before the kill");
+        child->kill();
+        child->waitForFinished(10000);
+        QVERIFY2(child->exitStatus() == QProcess::CrashExit, "the child ended before the kill");
         ++kills;
-        savesBeforeKill += child.readAllStandardOutput().count("saved\n");
+        savesBeforeKill += child->readAllStandardOutput().count("saved\n");
 
         const QByteArray hash = sha256(readBytes(target_));
         if (hash == hashA)
@@ -139,6 +153,8 @@ void TestKillTorture::killedSavesLeaveWholeFiles() {
             QFile::remove(work_ + QLatin1Char('/') + name);
         }
     }
+    next->closeWriteChannel(); // the spare child ends without saving
+    next->waitForFinished(10000);
     const double seconds = timer.elapsed() / 1000.0;
     qInfo("kill torture: %d kills in %.1f s (kill moments spread over %lld us), %lld saves "
           "completed by the killed children; file afterwards wholly A %d times, wholly B %d "

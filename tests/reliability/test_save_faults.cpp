@@ -30,6 +30,7 @@ enum class Fault {
     ReadOnlyFolder,
     ReadOnlyFile,
     Symlink,
+    DanglingSymlink,
     PermissionBits,
 };
 
@@ -57,6 +58,7 @@ const FaultCase kFaults[] = {
     {"read-only folder", Fault::ReadOnlyFolder, false, "Permission denied", nullptr, RunAs::Nobody},
     {"read-only file", Fault::ReadOnlyFile, false, "not writable", nullptr, RunAs::Nobody},
     {"target is a symlink", Fault::Symlink, true, "", nullptr, RunAs::Self},
+    {"target is a dangling symlink", Fault::DanglingSymlink, true, "", nullptr, RunAs::Self},
     {"permission bits kept", Fault::PermissionBits, true, "", nullptr, RunAs::Self},
 };
 
@@ -180,10 +182,13 @@ void TestSaveFaults::save() {
         holder.clear();
         break;
     case Fault::Symlink:
+    case Fault::DanglingSymlink:
         QVERIFY(QDir().mkpath(real));
         holder = real + QLatin1Char('/') + QLatin1String(kind.fileName);
-        writeBytes(holder, kind.oldBytes);
-        setMode(holder, 0640);
+        if (fc.fault == Fault::Symlink) {
+            writeBytes(holder, kind.oldBytes);
+            setMode(holder, 0640);
+        }
         QVERIFY(QFile::link(QStringLiteral("../real/") + QLatin1String(kind.fileName), target));
         break;
     default:
@@ -207,8 +212,9 @@ void TestSaveFaults::save() {
     const QStringList baseBefore = entriesOf(base);
     const QStringList workBefore = entriesOf(work);
     const QStringList realBefore = entriesOf(real);
-    const QByteArray oldHash = holder.isEmpty() ? QByteArray() : sha256(readBytes(holder));
-    const mode_t oldMode = holder.isEmpty() ? 0 : modeOf(holder);
+    const bool hadFile = QFileInfo(holder).isFile();
+    const QByteArray oldHash = hadFile ? sha256(readBytes(holder)) : QByteArray();
+    const mode_t oldMode = hadFile ? modeOf(holder) : 0;
 
     QStringList args = {QStringLiteral("--via"),  QStringLiteral("helper"),
                         QStringLiteral("--path"), target,
@@ -228,8 +234,9 @@ void TestSaveFaults::save() {
     if (fc.saves) {
         QVERIFY2(run.ok(), said.constData());
         QCOMPARE(sha256(readBytes(holder)), sha256(kind.newBytes));
-        QCOMPARE(modeOf(holder), oldMode);
-        if (fc.fault == Fault::Symlink) {
+        if (hadFile)
+            QCOMPARE(modeOf(holder), oldMode);
+        if (fc.fault == Fault::Symlink || fc.fault == Fault::DanglingSymlink) {
             QVERIFY2(QFileInfo(target).isSymLink(), "the link was replaced by a file");
             QCOMPARE(QFileInfo(target).canonicalFilePath(), holder);
         }
@@ -253,7 +260,10 @@ void TestSaveFaults::save() {
     // No temporary file anywhere the save could have put one.
     QCOMPARE(entriesOf(base), baseBefore);
     QCOMPARE(entriesOf(work), workBefore);
-    QCOMPARE(entriesOf(real), realBefore);
+    QStringList realExpected = realBefore;
+    if (fc.fault == Fault::DanglingSymlink)
+        realExpected << QLatin1String(kind.fileName); // the link's target came into being
+    QCOMPARE(entriesOf(real), realExpected);
 }
 
 // The baseline for the matrix: without a fault the same child saves and leaves nothing else.
