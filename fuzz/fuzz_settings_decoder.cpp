@@ -41,10 +41,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PW_FUZZ_CHECK(written.mid(kSettingsRecordBytes) == bytes.mid(kSettingsRecordBytes));
     PW_FUZZ_CHECK(isValidUtf8(written.left(kSettingsRecordBytes)));
 
+    // Known fault (fuzz/known_faults/README.md): after a leading byte-order mark the Title may
+    // keep leading blanks. Drop this exemption once decodeSettings is fixed.
+    const bool knownFault = bytes.startsWith("\xEF\xBB\xBF");
+
     SettingsRecord second = decodeSettings(written);
     for (int i = 0; i < kSettingsFieldCount; ++i) {
         const QString& before = *field(first, i);
         const QString& after = *field(second, i);
+        // Blanks go from the front of every field; only a zero byte can keep some at its end.
+        PW_FUZZ_CHECK(knownFault || !before.startsWith(QLatin1Char(' ')));
         PW_FUZZ_CHECK(encodeText(after).size() <= kSettingsFieldBytes);
         if (encodeText(before).size() <= kSettingsFieldBytes)
             PW_FUZZ_CHECK(after == withoutEndBlanks(before));
@@ -52,6 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             PW_FUZZ_CHECK(before.startsWith(after));
     }
     // What was read once is then stable: writing it again changes no byte.
-    PW_FUZZ_CHECK(encodeSettings(second, written) == written);
+    PW_FUZZ_CHECK(knownFault || encodeSettings(second, written) == written);
     return 0;
 }

@@ -16,10 +16,13 @@ namespace pw {
 
 namespace {
 
-QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString systemReason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 QString describe(const QString& what, const QString& path, const QString& reason) {
-    return QStringLiteral("%1 \u201C%2\u201D: %3").arg(what, QDir::toNativeSeparators(path), reason);
+    return QStringLiteral("%1 \u201C%2\u201D: %3")
+        .arg(what, QDir::toNativeSeparators(path), reason);
 }
 
 IoResult writeFailure(QSaveFile& file, const QString& path, const QString& reason) {
@@ -47,6 +50,11 @@ IoResult writeFileSafely(const QString& path, const QByteArray& bytes) {
     if (target.isDir())
         return IoResult::failure(
             describe(QObject::tr("Could not save"), path, QObject::tr("it is a folder")));
+    // Renaming over a FIFO, socket or device would put a plain file in its place (as root even
+    // /dev/null), and writing into one could block for ever: neither is a save.
+    if (target.exists() && !target.isFile())
+        return IoResult::failure(
+            describe(QObject::tr("Could not save"), path, QObject::tr("it is not a regular file")));
 
     // QSaveFile commits a truncated file when the flush inside commit() fails (QTBUG-75077),
     // so every byte is written unbuffered and synced here, before commit() is reached.

@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <chrono>
+#include <deque>
 #include <memory>
 #include <thread>
 
@@ -110,8 +111,8 @@ void TestKillTorture::killedSavesLeaveWholeFiles() {
     timer.start();
     int kills = 0, wholeA = 0, wholeB = 0, torn = 0, staleTemps = 0, strangeFiles = 0;
     qint64 savesBeforeKill = 0;
-    // The next child is started while the current one saves, so its start-up costs no time;
-    // it waits for "go" before it touches the file.
+    // The next children are started while the current one saves, so their start-up costs no
+    // time; each waits for "go" before it touches the file.
     const QStringList args = childArgs(target_, pathA_, pathB_)
                              << QStringLiteral("--await-go") << QStringLiteral("1");
     auto startChild = [&args] {
@@ -119,16 +120,20 @@ void TestKillTorture::killedSavesLeaveWholeFiles() {
         child->start(faultChildPath(), args);
         return child;
     };
-    std::unique_ptr<QProcess> next = startChild();
+    constexpr int kSpares = 3;
+    std::deque<std::unique_ptr<QProcess>> spares;
+    while (spares.size() < kSpares)
+        spares.push_back(startChild());
     while (kills < wantedKills && timer.elapsed() < boundSeconds * 1000) {
-        const std::unique_ptr<QProcess> child = std::move(next);
+        const std::unique_ptr<QProcess> child = std::move(spares.front());
+        spares.pop_front();
         QVERIFY2(child->waitForStarted(10000), "the child did not start");
         child->write("go\n");
         // Wait for "ready" so the kill falls among saves, not into the program's start.
         while (!child->canReadLine() && child->state() == QProcess::Running)
             child->waitForReadyRead(10000);
         QVERIFY2(child->readLine() == "ready\n", child->readAllStandardError());
-        next = startChild();
+        spares.push_back(startChild());
         std::this_thread::sleep_for(std::chrono::microseconds(random.bounded(spanUs)));
         child->kill();
         child->waitForFinished(10000);
@@ -153,8 +158,10 @@ void TestKillTorture::killedSavesLeaveWholeFiles() {
             QFile::remove(work_ + QLatin1Char('/') + name);
         }
     }
-    next->closeWriteChannel(); // the spare child ends without saving
-    next->waitForFinished(10000);
+    for (const auto& spare : spares) { // the spare children end without saving
+        spare->closeWriteChannel();
+        spare->waitForFinished(10000);
+    }
     const double seconds = timer.elapsed() / 1000.0;
     qInfo("kill torture: %d kills in %.1f s (kill moments spread over %lld us), %lld saves "
           "completed by the killed children; file afterwards wholly A %d times, wholly B %d "

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using namespace pw::test;
@@ -26,6 +27,8 @@ enum class Fault {
     RenameFails,
     LinkFails,
     TargetIsFolder,
+    TargetIsFifo,
+    TargetIsDevice,
     FolderMissing,
     ReadOnlyFolder,
     ReadOnlyFile,
@@ -53,6 +56,10 @@ const FaultCase kFaults[] = {
     {"naming the temporary file EIO", Fault::LinkFails, false, "Input/output error", "linkat",
      RunAs::Self},
     {"target is a folder", Fault::TargetIsFolder, false, "it is a folder", nullptr, RunAs::Self},
+    {"target is a FIFO", Fault::TargetIsFifo, false, "it is not a regular file", nullptr,
+     RunAs::Self},
+    {"target is a device", Fault::TargetIsDevice, false, "it is not a regular file", nullptr,
+     RunAs::Self},
     {"target's folder missing", Fault::FolderMissing, false, "No such file or directory", nullptr,
      RunAs::Self},
     {"read-only folder", Fault::ReadOnlyFolder, false, "Permission denied", nullptr, RunAs::Nobody},
@@ -119,6 +126,13 @@ void setMode(const QString& path, mode_t mode) {
     QVERIFY2(::chmod(QFile::encodeName(path).constData(), mode) == 0, qPrintable(path));
 }
 
+mode_t fileTypeOf(const QString& path) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return 0;
+    return info.st_mode & S_IFMT;
+}
+
 // As root, hands a path to nobody so that only the permission bits decide; an unprivileged
 // run owns its files already.
 void giveToNobody(const QString& path) {
@@ -177,6 +191,14 @@ void TestSaveFaults::save() {
         holder = target + QStringLiteral("/inside.bin");
         writeBytes(holder, kind.oldBytes);
         break;
+    case Fault::TargetIsFifo:
+        QVERIFY(::mkfifo(QFile::encodeName(target).constData(), 0644) == 0);
+        break;
+    case Fault::TargetIsDevice:
+        // The null device's numbers, in the test's own folder: a fault must not reach /dev.
+        if (::mknod(QFile::encodeName(target).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            QSKIP("cannot create a device node here (it takes root)");
+        break;
     case Fault::FolderMissing:
         target = base + QStringLiteral("/missing/") + QLatin1String(kind.fileName);
         holder.clear();
@@ -212,6 +234,7 @@ void TestSaveFaults::save() {
     const QStringList baseBefore = entriesOf(base);
     const QStringList workBefore = entriesOf(work);
     const QStringList realBefore = entriesOf(real);
+    const mode_t oldType = fileTypeOf(target);
     const bool hadFile = QFileInfo(holder).isFile();
     const QByteArray oldHash = hadFile ? sha256(readBytes(holder)) : QByteArray();
     const mode_t oldMode = hadFile ? modeOf(holder) : 0;
@@ -250,6 +273,8 @@ void TestSaveFaults::save() {
         if (holder.isEmpty()) {
             QVERIFY2(!QFileInfo::exists(QFileInfo(target).absolutePath()),
                      "a missing folder was created");
+        } else if (!hadFile) { // a FIFO or device: reading it could block
+            QCOMPARE(fileTypeOf(target), oldType);
         } else {
             QCOMPARE(sha256(readBytes(holder)), oldHash);
             QCOMPARE(modeOf(holder), oldMode);
