@@ -14,12 +14,19 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 pw_install_missing "${PW_PACKAGES[@]}" clang-14 libclang-rt-14-dev
 
 seconds="${PW_FUZZ_SECONDS:-60}"
-targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(settings_decoder decode_text read_file)
-
 dir="$ROOT/build-fuzz"
 PW_BUILD_TYPE=RelWithDebInfo pw_build "$dir" -DCMAKE_CXX_COMPILER=clang++-14 -DPW_FUZZ=ON \
     -DPW_BUILD_TESTS=OFF -DPW_WERROR=OFF
+
+# Every target fuzz/CMakeLists.txt lists, unless some are named.
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+    for exe in "$dir"/fuzz/fuzz_*; do
+        if [ -f "$exe" ] && [ -x "$exe" ]; then
+            targets+=("${exe##*/fuzz_}")
+        fi
+    done
+fi
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -16,13 +16,10 @@ namespace pw {
 
 namespace {
 
-QString systemReason(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
+QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 QString describe(const QString& what, const QString& path, const QString& reason) {
-    return QStringLiteral("%1 \u201C%2\u201D: %3")
-        .arg(what, QDir::toNativeSeparators(path), reason);
+    return QStringLiteral("%1 \u201C%2\u201D: %3").arg(what, QDir::toNativeSeparators(path), reason);
 }
 
 IoResult writeFailure(QSaveFile& file, const QString& path, const QString& reason) {
