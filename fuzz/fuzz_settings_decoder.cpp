@@ -30,17 +30,6 @@ QString withoutEndBlanks(const QString& s) {
     return s.mid(begin, end - begin);
 }
 
-// Known fault (fuzz/known_faults/README.md): QString::fromUtf8 drops a byte-order mark at the
-// start of a field only after the field's blanks were trimmed, so such a field may keep leading
-// blanks or read differently the next time. Drop this exemption once decodeSettings is fixed.
-bool startsWithMark(const QByteArray& fileBytes, int i) {
-    QByteArray raw = fileBytes.mid(i * kSettingsFieldBytes, kSettingsFieldBytes);
-    qsizetype blanks = 0;
-    while (blanks < raw.size() && raw[blanks] == ' ')
-        ++blanks;
-    return raw.mid(blanks).startsWith("\xEF\xBB\xBF");
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -52,28 +41,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PW_FUZZ_CHECK(written.mid(kSettingsRecordBytes) == bytes.mid(kSettingsRecordBytes));
     PW_FUZZ_CHECK(isValidUtf8(written.left(kSettingsRecordBytes)));
 
-    bool knownFault[kSettingsFieldCount] = {};
-    bool anyKnownFault = false;
-    for (int i = 0; i < kSettingsFieldCount; ++i) {
-        knownFault[i] = startsWithMark(bytes, i) || startsWithMark(written, i);
-        anyKnownFault = anyKnownFault || knownFault[i];
-    }
-
     SettingsRecord second = decodeSettings(written);
     for (int i = 0; i < kSettingsFieldCount; ++i) {
         const QString& before = *field(first, i);
         const QString& after = *field(second, i);
         // Blanks go from the front of every field; only a zero byte can keep some at its end.
-        PW_FUZZ_CHECK(knownFault[i] || !before.startsWith(QLatin1Char(' ')));
+        PW_FUZZ_CHECK(!before.startsWith(QLatin1Char(' ')));
         PW_FUZZ_CHECK(encodeText(after).size() <= kSettingsFieldBytes);
-        if (knownFault[i])
-            continue;
         if (encodeText(before).size() <= kSettingsFieldBytes)
             PW_FUZZ_CHECK(after == withoutEndBlanks(before));
         else // too long for the field: cut at a character boundary, never altered
             PW_FUZZ_CHECK(before.startsWith(after));
     }
     // What was read once is then stable: writing it again changes no byte.
-    PW_FUZZ_CHECK(anyKnownFault || encodeSettings(second, written) == written);
+    PW_FUZZ_CHECK(encodeSettings(second, written) == written);
     return 0;
 }

@@ -31,6 +31,22 @@ QByteArray trimBlanks(const QByteArray& field) {
     return field.mid(begin, end - begin);
 }
 
+// A byte-order mark says how the file is encoded and is no part of a value; an editor may put
+// one before a field's blanks, so marks and blanks go together from the front.
+QByteArray withoutLeadingMarks(const QByteArray& field) {
+    static const QByteArray mark("\xEF\xBB\xBF");
+    qsizetype begin = 0;
+    for (;;) {
+        if (begin < field.size() && field[begin] == ' ')
+            ++begin;
+        else if (field.mid(begin, mark.size()) == mark)
+            begin += mark.size();
+        else
+            break;
+    }
+    return field.mid(begin);
+}
+
 } // namespace
 
 SettingsRecord decodeSettings(const QByteArray& fileBytes) {
@@ -41,7 +57,10 @@ SettingsRecord decodeSettings(const QByteArray& fileBytes) {
     const bool utf8 = isValidUtf8(record);
     SettingsRecord result;
     for (int i = 0; i < kSettingsFieldCount; ++i) {
-        QByteArray field = trimBlanks(record.mid(i * kSettingsFieldBytes, kSettingsFieldBytes));
+        QByteArray field = record.mid(i * kSettingsFieldBytes, kSettingsFieldBytes);
+        if (utf8)
+            field = withoutLeadingMarks(field);
+        field = trimBlanks(field);
         const qsizetype zero = field.indexOf('\0');
         if (zero >= 0)
             field.truncate(zero);

@@ -1,6 +1,5 @@
-// Inputs that fuzzing found to break a property, checked by what a user would see. An input
-// whose fault is not fixed yet is an expected failure; an unexpected pass means the fix has
-// landed (see fuzz/known_faults/README.md).
+// Inputs that fuzzing found to break a property, checked by what a user would see. They also
+// stay in the fuzz corpus, which every test build replays.
 
 #include "settings/settings_file.h"
 #include "support/test_util.h"
@@ -22,8 +21,8 @@ constexpr QString pw::SettingsRecord::*kFields[] = {
     &pw::SettingsRecord::URL,    &pw::SettingsRecord::EmailDescription,
     &pw::SettingsRecord::EMail};
 
-QByteArray knownFaultInput(const char* name) {
-    return pw::test::readBytes(QStringLiteral(PW_FUZZ_DIR "/known_faults/settings_decoder/") +
+QByteArray fuzzFinding(const char* name) {
+    return pw::test::readBytes(QStringLiteral(PW_FUZZ_DIR "/corpus/settings_decoder/") +
                                QLatin1String(name));
 }
 
@@ -34,20 +33,17 @@ QByteArray knownFaultInput(const char* name) {
 void TestFuzzFindings::settingsFileWithByteOrderMark_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("title"); // null: only the round trip is checked
-    QTest::addColumn<bool>("knownFault");
-    QTest::newRow("mark, then the title")
-        << QByteArray("\xEF\xBB\xBFMy title") << "My title" << false;
+    QTest::newRow("mark, then the title") << QByteArray("\xEF\xBB\xBFMy title") << "My title";
     QTest::newRow("mark, blanks, then the title (fuzz finding)")
-        << knownFaultInput("bom_then_blanks") << "c" << true;
-    QTest::newRow("two marks (fuzz finding)") << knownFaultInput("bom_twice") << QString() << true;
+        << fuzzFinding("bom_then_blanks") << "c";
+    QTest::newRow("two marks (fuzz finding)") << fuzzFinding("bom_twice") << QString();
     QTest::newRow("a later field: mark, blanks, then the value")
-        << QByteArray(QByteArray(256, ' ') + "\xEF\xBB\xBF  pic.htm") << QString() << true;
+        << QByteArray(QByteArray(256, ' ') + "\xEF\xBB\xBF  pic.htm") << QString();
 }
 
 void TestFuzzFindings::settingsFileWithByteOrderMark() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, title);
-    QFETCH(bool, knownFault);
     const pw::SettingsRecord first = pw::decodeSettings(bytes);
     const pw::SettingsRecord second = pw::decodeSettings(pw::encodeSettings(first, bytes));
     // One check, so that an expected failure turns into XPASS exactly when the fault is fixed.
@@ -59,8 +55,6 @@ void TestFuzzFindings::settingsFileWithByteOrderMark() {
         sound = sound && !once.startsWith(QLatin1Char(' ')) && twice == once;
         details += "\"" + once.toUtf8() + "\" then \"" + twice.toUtf8() + "\"; ";
     }
-    if (knownFault)
-        QEXPECT_FAIL("", "decodeSettings trims blanks before the byte-order mark goes", Abort);
     QVERIFY2(sound, details.constData());
 }
 
