@@ -28,6 +28,7 @@ constexpr qint64 kMaxReadBytes = qint64(256) * 1024 * 1024;
 // Writes bytes to a temporary file in the target's folder, forces them to disk and then
 // replaces the target atomically. On any failure the old file stays as it was and no
 // temporary file is left behind. A symbolic link stays a link; its target gets the bytes.
+// Folders, FIFOs, sockets and devices are refused, never replaced.
 IoResult writeFileSafely(const QString& path, const QByteArray& bytes);
 
 // Reads a whole regular file. Folders, FIFOs, devices, missing files and files larger than

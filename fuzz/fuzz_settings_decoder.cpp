@@ -1,0 +1,63 @@
+// The settings file's bytes come from whatever lies beside the program. Decoding must never
+// crash, and writing back what was read must keep every field (as far as a 256-byte field can
+// hold it) and every byte after the record.
+
+#include "fuzz_check.h"
+#include "main/text_encoding.h"
+#include "settings/settings_file.h"
+
+#include <cstddef>
+#include <cstdint>
+
+using namespace pw;
+
+namespace {
+
+QString* field(SettingsRecord& r, int i) {
+    QString* fields[kSettingsFieldCount] = {
+        &r.Title, &r.PicLink, &r.PicURL, &r.URLDescription, &r.URL, &r.EmailDescription, &r.EMail};
+    return fields[i];
+}
+
+// Blanks at the ends do not survive a round trip: the reader removes them.
+QString withoutEndBlanks(const QString& s) {
+    qsizetype begin = 0;
+    qsizetype end = s.size();
+    while (begin < end && s[begin] == QLatin1Char(' '))
+        ++begin;
+    while (end > begin && s[end - 1] == QLatin1Char(' '))
+        --end;
+    return s.mid(begin, end - begin);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    SettingsRecord first = decodeSettings(bytes);
+    const QByteArray written = encodeSettings(first, bytes);
+
+    PW_FUZZ_CHECK(written.size() == qMax<qsizetype>(kSettingsRecordBytes, bytes.size()));
+    PW_FUZZ_CHECK(written.mid(kSettingsRecordBytes) == bytes.mid(kSettingsRecordBytes));
+    PW_FUZZ_CHECK(isValidUtf8(written.left(kSettingsRecordBytes)));
+
+    // Known fault (fuzz/known_faults/README.md): after a leading byte-order mark the Title may
+    // keep leading blanks. Drop this exemption once decodeSettings is fixed.
+    const bool knownFault = bytes.startsWith("\xEF\xBB\xBF");
+
+    SettingsRecord second = decodeSettings(written);
+    for (int i = 0; i < kSettingsFieldCount; ++i) {
+        const QString& before = *field(first, i);
+        const QString& after = *field(second, i);
+        // Blanks go from the front of every field; only a zero byte can keep some at its end.
+        PW_FUZZ_CHECK(knownFault || !before.startsWith(QLatin1Char(' ')));
+        PW_FUZZ_CHECK(encodeText(after).size() <= kSettingsFieldBytes);
+        if (encodeText(before).size() <= kSettingsFieldBytes)
+            PW_FUZZ_CHECK(after == withoutEndBlanks(before));
+        else // too long for the field: cut at a character boundary, never altered
+            PW_FUZZ_CHECK(before.startsWith(after));
+    }
+    // What was read once is then stable: writing it again changes no byte.
+    PW_FUZZ_CHECK(knownFault || encodeSettings(second, written) == written);
+    return 0;
+}
