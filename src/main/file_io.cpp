@@ -55,7 +55,6 @@ IoResult writeFileSafely(const QString& path, const QByteArray& bytes) {
     const QString what = QObject::tr("Could not save");
     if (path.isEmpty())
         return IoResult::failure(QObject::tr("Could not save: no file name was given."));
-<<<<<<< HEAD
 
     // Looked at through any symbolic link, since the link's target is what gets replaced.
     struct stat existing {};
@@ -72,17 +71,6 @@ IoResult writeFileSafely(const QString& path, const QByteArray& bytes) {
         if (::access(nativePath.constData(), W_OK) != 0)
             return IoResult::failure(describe(what, path, systemReason(errno)));
     }
-=======
-    const QFileInfo target(path);
-    if (target.isDir())
-        return IoResult::failure(
-            describe(QObject::tr("Could not save"), path, QObject::tr("it is a folder")));
-    // Renaming over a FIFO, socket or device would put a plain file in its place (as root even
-    // /dev/null), and writing into one could block for ever: neither is a save.
-    if (target.exists() && !target.isFile())
-        return IoResult::failure(
-            describe(QObject::tr("Could not save"), path, QObject::tr("it is not a regular file")));
->>>>>>> reliab
 
     // QSaveFile commits a truncated file when the flush inside commit() fails (QTBUG-75077),
     // so every byte is written unbuffered and synced here, before commit() is reached.
