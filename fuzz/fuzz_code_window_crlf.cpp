@@ -46,6 +46,12 @@ frmHTMLCode& window() {
 
 } // namespace
 
+// The libraries Qt loads for fonts and the desktop keep some memory for the process's life;
+// the same list as the tests' tests/lsan.supp, since fuzz.sh runs with leak detection on.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig\nleak:libdbus\nleak:libglib\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     frmHTMLCode& code = window();
     // The first byte splits the input: text for the window, then text for the selection.
