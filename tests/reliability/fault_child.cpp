@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -12,6 +13,9 @@ namespace pw::test {
 
 QString faultChildPath() {
     return QStringLiteral(PW_FAULT_CHILD);
+}
+QString windowChildPath() {
+    return QStringLiteral(PW_WINDOW_CHILD);
 }
 QString faultShimPath() {
     return QStringLiteral(PW_FAULT_SHIM);
@@ -35,17 +39,17 @@ QString ChildRun::failure() const {
 }
 
 ChildRun runFaultChild(const QStringList& args, const QProcessEnvironment& extraEnv, RunAs runAs,
-                       const QString& copyFolder) {
+                       const QString& copyFolder, const QString& childProgram, int timeoutMs) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(extraEnv);
     process.setProcessEnvironment(env);
 
-    QString program = faultChildPath();
+    QString program = childProgram.isEmpty() ? faultChildPath() : childProgram;
     QStringList arguments = args;
     if (runAs == RunAs::Nobody) {
         // The build folder need not be reachable by nobody; a copy beside the test data is.
-        const QString copy = copyFolder + QStringLiteral("/pw_fault_child");
+        const QString copy = copyFolder + QLatin1Char('/') + QFileInfo(program).fileName();
         if (!QFile::exists(copy)) {
             QFile::copy(program, copy);
             QFile::setPermissions(copy, QFile::permissions(copy) | QFile::ExeOther |
@@ -65,7 +69,11 @@ ChildRun runFaultChild(const QStringList& args, const QProcessEnvironment& extra
     run.started = process.waitForStarted(10000);
     if (!run.started)
         return run;
-    process.waitForFinished(60000);
+    if (!process.waitForFinished(timeoutMs)) {
+        run.timedOut = true;
+        process.kill();
+        process.waitForFinished(10000);
+    }
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();

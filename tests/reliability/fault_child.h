@@ -11,6 +11,8 @@ namespace pw::test {
 constexpr unsigned kNobodyId = 65534;
 
 QString faultChildPath();
+// The child that runs a command of a real window (pw_window_child).
+QString windowChildPath();
 // Empty in builds with sanitizers, where the shim is not built.
 QString faultShimPath();
 
@@ -23,6 +25,7 @@ bool canRunAsNobody(QString* whyNot);
 
 struct ChildRun {
     bool started = false;
+    bool timedOut = false; // killed after the wait ran out
     int exitCode = -1;
     QByteArray out;
     QByteArray err;
@@ -31,10 +34,12 @@ struct ChildRun {
     QString failure() const;
 };
 
-// Runs the child with the given arguments and extra environment, waiting at most 60 s.
-// RunAs::Nobody runs a copy of the child kept in copyFolder, which nobody can reach.
+// Runs the child (pw_fault_child unless another program is named) with the given arguments
+// and extra environment, killing it after timeoutMs. RunAs::Nobody runs a copy of the child
+// kept in copyFolder, which nobody can reach.
 ChildRun runFaultChild(const QStringList& args, const QProcessEnvironment& extraEnv,
-                       RunAs runAs = RunAs::Self, const QString& copyFolder = {});
+                       RunAs runAs = RunAs::Self, const QString& copyFolder = {},
+                       const QString& program = {}, int timeoutMs = 60000);
 
 QByteArray sha256(const QByteArray& bytes);
 // The names in a folder, sorted, without "." and "..", hidden ones included.

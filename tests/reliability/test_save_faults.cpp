@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,7 +42,7 @@ struct FaultCase {
     const char* name;
     Fault fault;
     bool saves;         // the save is expected to succeed
-    const char* reason; // what the failure message must name
+    const char* reason; // what the failure message must name (a pattern)
     const char* shim;   // the shim's PW_FAULT, or null when the fault needs no shim
     RunAs runAs;
 };
@@ -268,7 +269,7 @@ void TestSaveFaults::save() {
         const QString message = run.failure();
         QVERIFY2(message.startsWith(QStringLiteral("Could not save")), said.constData());
         QVERIFY2(message.contains(QDir::toNativeSeparators(target)), said.constData());
-        QVERIFY2(message.contains(QLatin1String(fc.reason)), said.constData());
+        QVERIFY2(message.contains(QRegularExpression(QLatin1String(fc.reason))), said.constData());
         qInfo("%s", qPrintable(message));
         if (holder.isEmpty()) {
             QVERIFY2(!QFileInfo::exists(QFileInfo(target).absolutePath()),

@@ -1,0 +1,36 @@
+// A page details file is whatever the user chooses in File > Open. Reading it must never
+// crash, and a page that was read must save and read back as the same eight fields, so that
+// opening and saving never changes a page behind the user's back.
+
+#include "fuzz_check.h"
+#include "page_details/page_details_file.h"
+
+#include <cstddef>
+#include <cstdint>
+
+using namespace pw;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const PageDetailsRead first = decodePageDetails(bytes);
+    if (!first) {
+        PW_FUZZ_CHECK(!first.error.isEmpty());
+        return 0;
+    }
+    PW_FUZZ_CHECK(first.error.isEmpty());
+    const PageDetailsBytes written = encodePageDetails(*first.fields);
+    if (!written) {
+        // Only a field holding a CR cannot be stored, and a CR always ends a line when read.
+        bool hasCR = false;
+        for (const QString& field : *first.fields)
+            hasCR = hasCR || field.contains(QLatin1Char('\r'));
+        PW_FUZZ_CHECK(hasCR);
+        return 0;
+    }
+    const PageDetailsRead second = decodePageDetails(*written.bytes);
+    PW_FUZZ_CHECK(second.fields.has_value());
+    PW_FUZZ_CHECK(*second.fields == *first.fields);
+    // What was written once is written the same way again.
+    PW_FUZZ_CHECK(encodePageDetails(*second.fields).bytes == written.bytes);
+    return 0;
+}

@@ -1,0 +1,329 @@
+#include "window_scenario.h"
+
+#include "code_window/frm_html_code.h"
+#include "main/app.h"
+#include "main/file_io.h"
+#include "main/text_encoding.h"
+#include "page_details/frm_html.h"
+#include "page_details/page_details_file.h"
+#include "settings/frm_setting.h"
+#include "settings/settings_file.h"
+#include "support/recording_platform.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+
+#include <memory>
+
+namespace pw::test {
+
+namespace {
+
+const QStringList& newDetails() {
+    static const QStringList values = {QStringLiteral("Caf\u00E9 menu"),
+                                       QStringLiteral("Menu of the \"day\""),
+                                       QString(),
+                                       QStringLiteral("menu.png"),
+                                       QStringLiteral("Order"),
+                                       QStringLiteral("order.htm"),
+                                       QStringLiteral("Ask us"),
+                                       QStringLiteral("kitchen@example.org")};
+    return values;
+}
+
+const QStringList& newSettings() {
+    static const QStringList values = {
+        QStringLiteral("Title \u2014 new"), QStringLiteral("pic.htm"),
+        QStringLiteral("pic.jpg"),          QStringLiteral("Links"),
+        QStringLiteral("links.htm"),        QStringLiteral("Mail us"),
+        QStringLiteral("me@example.org")};
+    return values;
+}
+
+QString newHtml() {
+    QString page = QStringLiteral("<HTML>\r\n<BODY>\r\n");
+    for (int i = 0; i < 400; ++i) // large enough for a file-size limit to strike mid-write
+        page += QStringLiteral("<P>Caf\u00E9 paragraph %1 \u2014 new text</P>\r\n").arg(i);
+    return page + QStringLiteral("</BODY>\r\n</HTML>");
+}
+
+SettingsRecord recordOf(const QStringList& v) {
+    return {v[0], v[1], v[2], v[3], v[4], v[5], v[6]};
+}
+
+QList<QLineEdit*> settingsBoxes(frmSetting& w) {
+    return {w.txtTitleSettings, w.txtPicLink,          w.txtPicURLSettings, w.txtWebsiteDescription,
+            w.txtURLSettings,   w.txtEmailDescription, w.txtEmailSettings};
+}
+
+QJsonObject stateToJson(const WindowState& s) {
+    return {{"fields", QJsonArray::fromStringList(s.fields)},
+            {"modified", s.modified},
+            {"fileName", s.fileName},
+            {"title", s.title},
+            {"accepted", s.accepted},
+            {"applied", s.applied}};
+}
+
+WindowState stateFromJson(const QJsonObject& o) {
+    WindowState s;
+    for (const QJsonValue& v : o.value("fields").toArray())
+        s.fields << v.toString();
+    s.modified = o.value("modified").toBool();
+    s.fileName = o.value("fileName").toString();
+    s.title = o.value("title").toString();
+    s.accepted = o.value("accepted").toBool();
+    s.applied = o.value("applied").toInt();
+    return s;
+}
+
+// One window of each kind and the way to read its state.
+struct Harness {
+    RecordingPlatform rp;
+    std::unique_ptr<frmHTMLCode> code;
+    std::unique_ptr<frmHTML> details;
+    std::unique_ptr<frmSetting> settings;
+    int applied = 0;
+    QString settingsTarget;
+
+    WindowState state() const {
+        WindowState s;
+        if (code) {
+            s.fields = QStringList{code->text()};
+            s.modified = code->Modified();
+            s.fileName = code->dlgOpen.FileName;
+            s.title = code->windowTitle();
+        } else if (details) {
+            const PageDetailsFields f = details->fields();
+            s.fields = QStringList(f.begin(), f.end());
+            s.modified = details->Modified();
+            s.fileName = details->dlgOpen.FileName;
+            s.title = details->windowTitle();
+        } else {
+            for (QLineEdit* box : settingsBoxes(*settings))
+                s.fields << box->text();
+            s.fileName = settingsTarget;
+            s.title = settings->windowTitle();
+            s.accepted = settings->result() == QDialog::Accepted;
+            s.applied = applied;
+        }
+        return s;
+    }
+
+    // Runs the command and records what it showed.
+    void run(CommandOutcome& out, const std::function<void()>& command) {
+        out.before = state();
+        const qsizetype shownBefore = rp.messages.size();
+        const int unscriptedBefore = rp.unscriptedMessages + rp.unscriptedDialogs;
+        command();
+        out.after = state();
+        for (qsizetype i = shownBefore; i < rp.messages.size(); ++i) {
+            const Message& m = rp.messages[i].message;
+            out.messages.append({m.text, m.title, m.detail});
+        }
+        out.unscripted = rp.unscriptedMessages + rp.unscriptedDialogs - unscriptedBefore;
+    }
+};
+
+// Opens name through the window's own Open command, as a user would.
+bool openThroughWindow(Harness& h, const QString& name, QString* error) {
+    h.rp.fileAnswers = {name};
+    const qsizetype shown = h.rp.messages.size();
+    if (h.code)
+        h.code->mnuHTMLFileItem_Click(1);
+    else
+        h.details->mnuTextFileItem_Click(1);
+    if (h.rp.messages.size() != shown) {
+        *error =
+            QStringLiteral("opening %1 showed: %2 %3")
+                .arg(name, h.rp.messages.last().message.text, h.rp.messages.last().message.detail);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString windowName(Window window) {
+    switch (window) {
+    case Window::Code:
+        return QStringLiteral("code");
+    case Window::Details:
+        return QStringLiteral("details");
+    default:
+        return QStringLiteral("settings");
+    }
+}
+
+bool windowByName(const QString& name, Window* window) {
+    for (Window w : {Window::Code, Window::Details, Window::Settings}) {
+        if (windowName(w) == name) {
+            *window = w;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool WindowState::operator==(const WindowState& o) const {
+    return fields == o.fields && modified == o.modified && fileName == o.fileName &&
+           title == o.title && accepted == o.accepted && applied == o.applied;
+}
+
+QString WindowState::describe() const {
+    QString first = fields.value(0).left(60);
+    return QStringLiteral("[%1 fields, first \"%2\", modified %3, file \"%4\", title \"%5\", "
+                          "accepted %6, applied %7]")
+        .arg(fields.size())
+        .arg(first)
+        .arg(modified)
+        .arg(fileName, title)
+        .arg(accepted)
+        .arg(applied);
+}
+
+QByteArray CommandOutcome::toJson() const {
+    QJsonArray shown;
+    for (const ShownMessage& m : messages)
+        shown.append(QJsonObject{{"text", m.text}, {"title", m.title}, {"detail", m.detail}});
+    const QJsonObject o{{"setupError", setupError},
+                        {"before", stateToJson(before)},
+                        {"after", stateToJson(after)},
+                        {"messages", shown},
+                        {"unscripted", unscripted}};
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+bool CommandOutcome::fromJson(const QByteArray& json, CommandOutcome* out) {
+    const QJsonDocument doc = QJsonDocument::fromJson(json);
+    if (!doc.isObject())
+        return false;
+    const QJsonObject o = doc.object();
+    out->setupError = o.value("setupError").toString();
+    out->before = stateFromJson(o.value("before").toObject());
+    out->after = stateFromJson(o.value("after").toObject());
+    for (const QJsonValue& v : o.value("messages").toArray()) {
+        const QJsonObject m = v.toObject();
+        out->messages.append({m.value("text").toString(), m.value("title").toString(),
+                              m.value("detail").toString()});
+    }
+    out->unscripted = o.value("unscripted").toInt();
+    return true;
+}
+
+QByteArray oldFileBytes(Window window) {
+    switch (window) {
+    case Window::Code:
+        return "<HTML>\r\n<BODY>\r\n<P>Old page \xE2\x80\x94 keep me</P>\r\n</BODY>\r\n</HTML>\r\n";
+    case Window::Details:
+        return "\"My Page\"\r\n\"Welcome to \"my\" page\"\r\n\"big.jpg\"\r\n\"small.jpg\"\r\n"
+               "\"Home\"\r\n\"index.htm\"\r\n\"Write to me\"\r\n\"me@example.org\"\r\n";
+    default: {
+        // The record, then bytes a later version of the program might keep after it.
+        QByteArray record;
+        for (const char* f : {"Old title", "", "", "Old links", "", "", "old@example.org"})
+            record += QByteArray(f).leftJustified(kSettingsFieldBytes, ' ');
+        return record + "TAIL";
+    }
+    }
+}
+
+QByteArray expectedSavedBytes(Window window, const QByteArray& oldBytes) {
+    switch (window) {
+    case Window::Code:
+        return encodeText(newHtml()) + "\r\n";
+    case Window::Details: {
+        PageDetailsFields f;
+        for (int i = 0; i < kPageDetailsLineCount; ++i)
+            f[i] = newDetails()[i];
+        return *encodePageDetails(f).bytes;
+    }
+    default:
+        return encodeSettings(recordOf(newSettings()), oldBytes);
+    }
+}
+
+CommandOutcome runSave(Window window, const QString& target, const QString& settingsPath) {
+    CommandOutcome out;
+    Harness h;
+    const bool isFile = QFileInfo(target).isFile(); // through a symbolic link
+    switch (window) {
+    case Window::Code:
+        h.code = std::make_unique<frmHTMLCode>(h.rp.platform());
+        if (isFile) {
+            if (!openThroughWindow(h, target, &out.setupError))
+                return out;
+        } else { // it was open, then went or was replaced by a folder
+            h.code->dlgOpen.FileName = target;
+            h.code->setWindowTitle(windowTitleFor(target));
+        }
+        h.code->setText(newHtml());
+        h.rp.fileAnswers = {target}; // a vanished file is asked for again: the same name
+        h.run(out, [&] { h.code->mnuHTMLFileItem_Click(2); });
+        break;
+    case Window::Details: {
+        h.details = std::make_unique<frmHTML>(h.rp.platform(), settingsPath);
+        if (isFile) {
+            if (!openThroughWindow(h, target, &out.setupError))
+                return out;
+        } else {
+            h.details->dlgOpen.FileName = target;
+            h.details->setWindowTitle(windowTitleFor(target));
+        }
+        const QList<QLineEdit*> boxes = {h.details->txtTitle,
+                                         h.details->txtWebText,
+                                         h.details->txtPicLink,
+                                         h.details->txtPicURL,
+                                         h.details->txtURLDescription,
+                                         h.details->txtURL,
+                                         h.details->txtEmailDescription,
+                                         h.details->txtEMail};
+        for (int i = 0; i < boxes.size(); ++i)
+            boxes[i]->setText(newDetails()[i]);
+        h.rp.fileAnswers = {target};
+        h.run(out, [&] { h.details->mnuTextFileItem_Click(2); });
+        break;
+    }
+    case Window::Settings: {
+        h.settingsTarget = target;
+        h.settings = std::make_unique<frmSetting>(h.rp.platform(), target,
+                                                  [&h](const SettingsRecord&) { ++h.applied; });
+        const QList<QLineEdit*> boxes = settingsBoxes(*h.settings);
+        for (int i = 0; i < boxes.size(); ++i)
+            boxes[i]->setText(newSettings()[i]);
+        h.run(out, [&] { h.settings->cmdOK_Click(); });
+        break;
+    }
+    }
+    return out;
+}
+
+CommandOutcome runOpen(Window window, const QString& target, const QString& previous,
+                       const QString& settingsPath) {
+    CommandOutcome out;
+    Harness h;
+    if (window == Window::Code)
+        h.code = std::make_unique<frmHTMLCode>(h.rp.platform());
+    else
+        h.details = std::make_unique<frmHTML>(h.rp.platform(), settingsPath);
+    if (!openThroughWindow(h, previous, &out.setupError))
+        return out;
+    // The page as last saved: Open then asks nothing before it reads.
+    if (h.code)
+        h.code->setModified(false);
+    else
+        h.details->setModified(false);
+    h.rp.fileAnswers = {target};
+    h.run(out, [&] {
+        if (h.code)
+            h.code->mnuHTMLFileItem_Click(1);
+        else
+            h.details->mnuTextFileItem_Click(1);
+    });
+    return out;
+}
+
+} // namespace pw::test
