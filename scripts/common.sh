@@ -38,6 +38,8 @@ pw_build() {
     if command -v ccache >/dev/null 2>&1; then
         launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
         export CCACHE_BASEDIR="$ROOT"
+        # Relative paths let every checkout of the project share one compiler cache.
+        export CCACHE_NOHASHDIR=1
     fi
     if [ ! -f "$dir/build.ninja" ]; then
         cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="${PW_BUILD_TYPE:-Debug}" \
