@@ -25,6 +25,13 @@ bool isTmpfs(const QString& folder) {
            long(info.f_type) == kTmpfsMagic;
 }
 
+// The offscreen platform warns each time a window is shown; the figures need no such line.
+QtMessageHandler gQtHandler = nullptr;
+void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message != QLatin1String("This plugin does not support propagateSizeHints()"))
+        gQtHandler(type, context, message);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -38,6 +45,7 @@ int main(int argc, char** argv) {
     // Headless unless the caller chose a platform; windows are created but never need a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    gQtHandler = qInstallMessageHandler(quietOffscreen);
     QApplication app(argc, argv);
 
     benchmark::Initialize(&argc, argv);

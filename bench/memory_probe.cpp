@@ -6,16 +6,24 @@
 // Scenarios:
 //   read-decode   the file read through readFileSafely and decoded with decodeText, the text
 //                 kept, as the open command holds it before it reaches a window
+//   code-window   the file opened with the code window's Open HTML command into a shown code
+//                 window and painted, as a user opens it
 
 #include "bench_support.h"
 #include "peak_rss.h"
 
+#include "code_window/frm_html_code.h"
 #include "main/file_io.h"
 #include "main/text_encoding.h"
+#include "support/recording_platform.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextDocument>
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +47,24 @@ const std::map<std::string, Scenario>& scenarios() {
                  return false;
              kept = pw::decodeText(*read.bytes);
              return !kept.isEmpty();
+         }},
+        {"code-window",
+         [](const QString& path) {
+             // Kept open until the measurement is taken, and past the application's end: a
+             // window must not outlive it, so it is never destroyed.
+             auto& desktop = *new pw::test::RecordingPlatform;
+             auto& window = *new pw::frmHTMLCode(desktop.platform());
+             window.show();
+             if (!QTest::qWaitForWindowExposed(&window))
+                 return false;
+             desktop.fileAnswers = {path};
+             window.mnuHTMLFileItem_Click(1); // Open HTML
+             QCoreApplication::sendPostedEvents();
+             window.repaint();
+             // The editor's own count, so that checking takes no copy of the text.
+             const qint64 size = QFileInfo(path).size();
+             return desktop.messages.isEmpty() &&
+                    window.txtHTML->document()->characterCount() > size / 2;
          }},
     };
     return table;

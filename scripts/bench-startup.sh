@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Start-up time as a whole process, from spawn until the page details window is shown, with a
-# bare Qt window as the floor: offscreen, then under Xvfb. Median of RUNS runs (default 20).
+# bare Qt window as the floor (and one showing a line of text, which starts the font system):
+# offscreen, then under Xvfb. Median of RUNS runs (default 20).
 #   scripts/bench-startup.sh [RUNS]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -15,6 +16,8 @@ fi
 
 time_both() {
     "$bin/pw_startup_timer" --runs "$runs" --label "bare Qt window, $1" -- "$bin/pw_startup_bare"
+    "$bin/pw_startup_timer" --runs "$runs" --label "bare Qt window with a label, $1" -- \
+        "$bin/pw_startup_bare" --label
     "$bin/pw_startup_timer" --runs "$runs" --label "Pagewright, $1" -- "$bin/pw_startup_probe"
 }
 

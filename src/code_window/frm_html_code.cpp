@@ -16,6 +16,10 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
 namespace pw {
 
 namespace {
@@ -29,29 +33,120 @@ enum InsertItem { TextItem, HyperlinkItem, PictureLinkItem, EmailLinkItem, Break
 
 // The editor keeps each line in a block of its own; its raw text separates the blocks with
 // the paragraph separator. Nothing else is converted, so no-break spaces and other rare
-// characters survive a save unchanged.
-QString withLineEnds(QString raw, QLatin1String lineEnd) {
-    return raw.replace(QChar::ParagraphSeparator, lineEnd);
-}
-
-// The form setText() compares against the editor's raw text: every CR LF, lone CR and lone LF
-// is one line break, as the editor itself reads them.
-QString asEditorText(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\r')) {
-            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            out += QChar::ParagraphSeparator;
-        } else if (c == QLatin1Char('\n')) {
-            out += QChar::ParagraphSeparator;
-        } else {
-            out += c;
-        }
+// characters survive a save unchanged. A large page has hundreds of thousands of line breaks,
+// so the result is built in one pass into a string of its final size.
+QString withLineEnds(const QString& raw, QLatin1String lineEnd) {
+    const qsizetype breaks = raw.count(QChar::ParagraphSeparator);
+    if (breaks == 0)
+        return raw;
+    QString out(raw.size() + breaks * (lineEnd.size() - 1), Qt::Uninitialized);
+    QChar* dst = out.data();
+    const QStringView text(raw);
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = text.indexOf(QChar::ParagraphSeparator, from);
+        const qsizetype end = at < 0 ? text.size() : at;
+        std::copy(text.begin() + from, text.begin() + end, dst);
+        dst += end - from;
+        if (at < 0)
+            break;
+        for (const char c : lineEnd)
+            *dst++ = QLatin1Char(c);
+        from = at + 1;
     }
     return out;
+}
+
+// The file's bytes for the editor's raw text, given to the safe write a part at a time: UTF-8
+// (as encodeText gives it) with CR LF line ends, then the line end that ends the file.
+// Encoding while writing keeps a large page from needing an encoded copy of the whole text as
+// well. The text is encoded in small pieces, whose encodings come from the heap rather than
+// from fresh pages, gathered into one reused buffer that is written when about a megabyte full.
+class FileBytes {
+public:
+    explicit FileBytes(QString raw) : raw_(std::move(raw)) {}
+
+    std::optional<QByteArrayView> next() {
+        if (ended_)
+            return std::nullopt;
+        constexpr qsizetype kWrite = 1024 * 1024;
+        constexpr qsizetype kPiece = 16 * 1024;
+        // Room for a full buffer, one more piece at three bytes a character, and a line end.
+        if (buffer_.isEmpty())
+            buffer_.resize(std::min(kWrite, 3 * raw_.size()) + 3 * kPiece + 2);
+        char* const begin = buffer_.data();
+        char* dst = begin;
+        while (dst - begin < kWrite && start_ < raw_.size()) {
+            qsizetype end = std::min(raw_.size(), start_ + kPiece);
+            // A surrogate pair stays in one piece, so it is encoded as in the whole text.
+            if (end < raw_.size() && raw_.at(end - 1).isHighSurrogate())
+                --end;
+            dst = withCrLf(encodeText(QStringView(raw_).sliced(start_, end - start_)), dst);
+            start_ = end;
+        }
+        if (start_ == raw_.size()) {
+            *dst++ = '\r';
+            *dst++ = '\n';
+            ended_ = true;
+        }
+        return QByteArrayView(begin, dst - begin);
+    }
+
+private:
+    // Copies the encoded piece to dst with each line break (U+2029, E2 80 A9 in UTF-8) turned
+    // into CR LF, and returns the end of the copy. The encoder's output is valid UTF-8: those
+    // three bytes are always that character.
+    static char* withCrLf(const QByteArray& piece, char* dst) {
+        const char* src = piece.constData();
+        const char* const last = src + piece.size();
+        while (src != last) {
+            const auto* lead =
+                static_cast<const char*>(std::memchr(src, '\xE2', size_t(last - src)));
+            const bool separator =
+                lead && last - lead >= 3 && lead[1] == '\x80' && lead[2] == '\xA9';
+            const char* const runEnd = !lead ? last : separator ? lead : lead + 1;
+            dst = std::copy(src, runEnd, dst);
+            src = runEnd;
+            if (separator) {
+                *dst++ = '\r';
+                *dst++ = '\n';
+                src += 3;
+            }
+        }
+        return dst;
+    }
+
+    const QString raw_;
+    qsizetype start_ = 0;
+    bool ended_ = false;
+    QByteArray buffer_;
+};
+
+// Whether the editor holds text already, read the way the editor reads it: every CR LF, lone
+// CR and lone LF is one line break. Compared in place, so opening a large file makes no
+// converted copy of it; only a text of the editor's length needs the editor's text at all.
+bool holdsText(const QTextDocument& document, QStringView text) {
+    qsizetype crlf = 0;
+    for (qsizetype at = text.indexOf(u'\r'); at >= 0; at = text.indexOf(u'\r', at + 1))
+        crlf += at + 1 < text.size() && text.at(at + 1) == u'\n';
+    // The document counts the separator after its last block too.
+    if (text.size() - crlf != qsizetype(document.characterCount()) - 1)
+        return false;
+    const QString raw = document.toRawText();
+    qsizetype j = 0;
+    for (qsizetype i = 0; i < text.size(); ++i, ++j) {
+        QChar c = text.at(i);
+        if (c == u'\r') {
+            if (i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            c = QChar::ParagraphSeparator;
+        } else if (c == u'\n') {
+            c = QChar::ParagraphSeparator;
+        }
+        if (raw.at(j) != c)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -157,7 +252,7 @@ QString frmHTMLCode::text() const {
 
 void frmHTMLCode::setText(const QString& text) {
     // Setting the text it already holds is no change: Modified stays as it is.
-    if (asEditorText(text) == txtHTML->document()->toRawText())
+    if (holdsText(*txtHTML->document(), text))
         return;
     txtHTML->setPlainText(text);
 }
@@ -390,7 +485,8 @@ bool frmHTMLCode::PrepareHTMLFile() {
 bool frmHTMLCode::SaveHTMLFile() {
     const QString name = dlgOpen.FileName;
     WaitCursor wait(platform_.desktop);
-    const IoResult written = writeFileSafely(name, encodeText(text()) + QByteArrayLiteral("\r\n"));
+    FileBytes bytes(txtHTML->document()->toRawText());
+    const IoResult written = writeFileSafely(name, [&bytes] { return bytes.next(); });
     wait.restore();
     if (!written) {
         showFileError(written.error);
@@ -483,14 +579,20 @@ void frmHTMLCode::openHTML() {
         return;
     }
     WaitCursor wait(platform_.desktop);
-    const ReadResult read = readFileSafely(dlgOpen.FileName);
-    if (!read) {
-        wait.restore();
-        dlgOpen.FileName = nameBefore;
-        showFileError(read.error);
-        return;
+    QString text;
+    {
+        // The file's bytes are let go before the editor takes the text: with a large file
+        // that is the difference in the peak memory of opening it.
+        const ReadResult read = readFileSafely(dlgOpen.FileName);
+        if (!read) {
+            wait.restore();
+            dlgOpen.FileName = nameBefore;
+            showFileError(read.error);
+            return;
+        }
+        text = decodeText(*read.bytes);
     }
-    setText(decodeText(*read.bytes));
+    setText(text);
     modified_ = false;
     setTitleFor(dlgOpen.FileName);
 }

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace pw {
 
@@ -52,6 +53,15 @@ QString sizeText(qint64 bytes) {
 } // namespace
 
 IoResult writeFileSafely(const QString& path, const QByteArray& bytes) {
+    bool given = false;
+    return writeFileSafely(path, [&]() -> std::optional<QByteArrayView> {
+        if (std::exchange(given, true))
+            return std::nullopt;
+        return QByteArrayView(bytes);
+    });
+}
+
+IoResult writeFileSafely(const QString& path, const BytesSource& nextPiece) {
     const QString what = QObject::tr("Could not save");
     if (path.isEmpty())
         return IoResult::failure(QObject::tr("Could not save: no file name was given."));
@@ -78,12 +88,14 @@ IoResult writeFileSafely(const QString& path, const QByteArray& bytes) {
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return writeFailure(file, path, file.errorString());
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
-        if (n <= 0)
-            return writeFailure(file, path, file.errorString());
-        written += n;
+    for (std::optional<QByteArrayView> piece = nextPiece(); piece; piece = nextPiece()) {
+        qint64 written = 0;
+        while (written < piece->size()) {
+            const qint64 n = file.write(piece->data() + written, piece->size() - written);
+            if (n <= 0)
+                return writeFailure(file, path, file.errorString());
+            written += n;
+        }
     }
     if (!file.flush())
         return writeFailure(file, path, file.errorString());

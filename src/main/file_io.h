@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace pw {
@@ -30,6 +32,14 @@ constexpr qint64 kMaxReadBytes = qint64(256) * 1024 * 1024;
 // temporary file is left behind. A symbolic link stays a link; its target gets the bytes.
 // Folders, FIFOs, sockets and devices are refused, never replaced.
 IoResult writeFileSafely(const QString& path, const QByteArray& bytes);
+
+// Gives a file's bytes a piece at a time, then nothing once every piece has been given. A
+// piece stays valid until the next call.
+using BytesSource = std::function<std::optional<QByteArrayView>()>;
+
+// The same safe write for bytes made a piece at a time, so that a large file's bytes never
+// need to be in memory all at once.
+IoResult writeFileSafely(const QString& path, const BytesSource& nextPiece);
 
 // Reads a whole regular file. Folders, FIFOs, devices, missing files and files larger than
 // maxBytes give an error instead of blocking or exhausting memory.

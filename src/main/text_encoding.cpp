@@ -20,7 +20,7 @@ QStringDecoder utf8Decoder() {
 
 } // namespace
 
-QByteArray encodeText(const QString& text) {
+QByteArray encodeText(QStringView text) {
     return text.toUtf8();
 }
 

@@ -8,7 +8,7 @@ namespace pw {
 // All files are written in UTF-8 without a byte-order mark. Files are read as UTF-8 when their
 // bytes are valid UTF-8 and as Windows-1252 otherwise (files written by Windows programs), so
 // no byte is ever refused or lost.
-QByteArray encodeText(const QString& text);
+QByteArray encodeText(QStringView text);
 QString decodeText(const QByteArray& bytes);
 
 bool isValidUtf8(const QByteArray& bytes);

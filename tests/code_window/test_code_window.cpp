@@ -71,6 +71,7 @@ private Q_SLOTS:
     void keystrokes();
     void lineBreaks_data();
     void lineBreaks();
+    void settingTheSameTextIsNoChange_data();
     void settingTheSameTextIsNoChange();
     void replaceSelection_data();
     void replaceSelection();
@@ -323,18 +324,49 @@ void TestCodeWindow::lineBreaks() {
     QCOMPARE(inserted.w.txtHTML->document()->blockCount(), lines);
 }
 
+void TestCodeWindow::settingTheSameTextIsNoChange_data() {
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QString>("set");
+    QTest::addColumn<bool>("change");
+    QTest::newRow("the same text") << "<P>\r\nx"
+                                   << "<P>\r\nx" << false;
+    QTest::newRow("LF for CR LF") << "<P>\r\nx"
+                                  << "<P>\nx" << false;
+    QTest::newRow("lone CR for CR LF") << "a\r\nb"
+                                       << "a\rb" << false;
+    QTest::newRow("CR CR LF is two breaks") << "a\r\r\nb"
+                                            << "a\n\nb" << false;
+    QTest::newRow("both empty") << ""
+                                << "" << false;
+    QTest::newRow("a blank more") << "<P>\r\nx"
+                                  << "<P>\r\nx " << true;
+    QTest::newRow("same length, another character") << "<P>\r\nx"
+                                                    << "<P>\r\ny" << true;
+    QTest::newRow("one break fewer") << "a\r\r\nb"
+                                     << "a\r\nb" << true;
+    QTest::newRow("LF CR is two breaks") << "a\r\nb"
+                                         << "a\n\rb" << true;
+    QTest::newRow("a break for a character") << "a\r\nb"
+                                             << "a b" << true;
+    const QString large = QStringLiteral("<P>line</P>\r\n").repeated(20000);
+    QTest::newRow("a large text, the same")
+        << large << QString(large).replace("\r\n", "\n") << false;
+    QTest::newRow("a large text, its last character changed")
+        << large << QString(large).replace(large.size() - 3, 1, QLatin1Char('Q')) << true;
+}
+
 void TestCodeWindow::settingTheSameTextIsNoChange() {
+    QFETCH(QString, held);
+    QFETCH(QString, set);
+    QFETCH(bool, change);
     CodeWindowFixture f;
-    f.w.setText(QStringLiteral("<P>\r\nx"));
-    QVERIFY(f.w.Modified());
+    f.w.setText(held);
     f.w.setModified(false);
-    f.w.setText(QStringLiteral("<P>\r\nx"));
-    QVERIFY(!f.w.Modified());
-    f.w.setText(QStringLiteral("<P>\nx")); // the same text with other line ends
-    QVERIFY(!f.w.Modified());
-    f.w.setText(QStringLiteral("<P>\r\nx "));
-    QVERIFY(f.w.Modified());
-    QCOMPARE(f.w.text(), QStringLiteral("<P>\r\nx "));
+    f.w.setText(set);
+    QCOMPARE(f.w.Modified(), change);
+    // Either way the window holds the text as the editor reads it.
+    QCOMPARE(f.w.text(),
+             QString(set).replace("\r\n", "\n").replace('\r', '\n').replace("\n", "\r\n"));
 }
 
 void TestCodeWindow::replaceSelection_data() {

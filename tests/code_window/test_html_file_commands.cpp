@@ -2,6 +2,7 @@
 
 #include "code_window_fixture.h"
 #include "main/app.h"
+#include "main/text_encoding.h"
 #include "support/test_util.h"
 
 #include <QAction>
@@ -169,6 +170,25 @@ void TestHtmlFileCommands::savedBytes_data() {
     QTest::newRow("no-break space kept") << QStringLiteral("a\u00A0b")
                                          << QByteArray("a\xC2\xA0"
                                                        "b\r\n");
+    // A large text is encoded in pieces and written in parts; nothing may change at their
+    // boundaries, wherever they fall.
+    QTest::newRow("several megabytes of lines")
+        << QStringLiteral("<P>x</P>\n").repeated(400000)
+        << QByteArray("<P>x</P>\r\n").repeated(400000) + "\r\n";
+    for (const int n : {16383, 32767, 65535}) {
+        const QString a(n, QLatin1Char('a'));
+        const QByteArray aBytes(n, 'a');
+        QTest::addRow("character outside the BMP across %d", n + 1)
+            << a + QString::fromUcs4(U"\U0001F600") + QStringLiteral("\nz")
+            << aBytes + QByteArray("\xF0\x9F\x98\x80\r\nz\r\n");
+        QTest::addRow("line breaks on both sides of %d", n + 1)
+            << a + QStringLiteral("\n\nb") << aBytes + QByteArray("\r\n\r\nb\r\n");
+        // An unpaired surrogate (pasted from elsewhere) is written as the whole text's
+        // encoding writes it.
+        const QString lone = a + QChar(0xD800) + QStringLiteral("b\r\n") + QChar(0xDC00);
+        QTest::addRow("unpaired surrogates, one before %d", n + 1)
+            << lone << encodeText(lone) + QByteArray("\r\n");
+    }
 }
 
 void TestHtmlFileCommands::savedBytes() {

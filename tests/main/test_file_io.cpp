@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 #include <optional>
@@ -56,6 +57,8 @@ private Q_SLOTS:
 
     void writeReplacesExactly_data();
     void writeReplacesExactly();
+    void writeInPieces_data();
+    void writeInPieces();
     void writeThroughSymlinkKeepsTheLink();
     void writeKeepsPermissionBits_data();
     void writeKeepsPermissionBits();
@@ -116,6 +119,37 @@ void TestFileIo::writeReplacesExactly() {
     QVERIFY2(result.ok, qPrintable(result.error));
     QVERIFY(result.error.isEmpty());
     QCOMPARE(readBytes(path), bytes);
+    QCOMPARE(entries(dir_->path()), QStringList{QStringLiteral("page.html")});
+}
+
+void TestFileIo::writeInPieces_data() {
+    QTest::addColumn<QList<QByteArray>>("pieces");
+    QTest::newRow("no piece") << QList<QByteArray>{};
+    QTest::newRow("one piece") << QList<QByteArray>{"<HTML>\r\n</HTML>"};
+    QTest::newRow("empty pieces among others") << QList<QByteArray>{"", "<HTML>", "", "\r\n", ""};
+    QTest::newRow("many large pieces")
+        << QList<QByteArray>{kilobytes(100, 'a'), kilobytes(1, 'b'), kilobytes(300, 'c'), "\r\n"};
+}
+
+// The file holds exactly the pieces in order, and each piece is asked for only once the one
+// before it has been written.
+void TestFileIo::writeInPieces() {
+    QFETCH(QList<QByteArray>, pieces);
+    const QString path = at(QStringLiteral("page.html"));
+    writeBytes(path, "old text");
+    qsizetype given = 0;
+    QByteArray current;
+    const IoResult result = writeFileSafely(path, [&]() -> std::optional<QByteArrayView> {
+        // Overwritten here, so a piece used after the next call would show as wrong bytes.
+        current.fill('?');
+        if (given == pieces.size())
+            return std::nullopt;
+        current = pieces.at(given++);
+        return QByteArrayView(current);
+    });
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(given, pieces.size());
+    QCOMPARE(readBytes(path), pieces.join());
     QCOMPARE(entries(dir_->path()), QStringList{QStringLiteral("page.html")});
 }
 
@@ -223,17 +257,24 @@ void TestFileIo::writeRefusesFileWithoutWritePermission() {
 void TestFileIo::failedWriteLeavesOldFileIntact_data() {
     // The child may not let any file grow beyond the limit; writes past it fail with EFBIG,
     // even as root. Contents below the limit prove the limit alone decides the outcome.
+    // In pieces, the write fails part of the way through, after pieces that fitted.
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("fits");
-    QTest::newRow("well below the limit") << kilobytes(1, 'n') << true;
-    QTest::newRow("exactly the limit") << kilobytes(4, 'n') << true;
-    QTest::newRow("one byte over the limit") << kilobytes(4, 'n') + 'n' << false;
-    QTest::newRow("far over the limit") << kilobytes(64, 'n') << false;
+    QTest::addColumn<bool>("inPieces");
+    for (const bool inPieces : {false, true}) {
+        const char* how = inPieces ? "in 1 KiB pieces" : "whole";
+        QTest::addRow("well below the limit, %s", how) << kilobytes(1, 'n') << true << inPieces;
+        QTest::addRow("exactly the limit, %s", how) << kilobytes(4, 'n') << true << inPieces;
+        QTest::addRow("one byte over the limit, %s", how)
+            << kilobytes(4, 'n') + 'n' << false << inPieces;
+        QTest::addRow("far over the limit, %s", how) << kilobytes(64, 'n') << false << inPieces;
+    }
 }
 
 void TestFileIo::failedWriteLeavesOldFileIntact() {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, fits);
+    QFETCH(bool, inPieces);
     constexpr rlim_t kLimit = 4 * 1024;
     const QString path = at(QStringLiteral("page.html"));
     const QByteArray old = "<HTML>\r\nthe user's work, saved earlier\r\n</HTML>";
@@ -244,7 +285,18 @@ void TestFileIo::failedWriteLeavesOldFileIntact() {
         const rlimit limit{kLimit, kLimit};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
             return QByteArray("setrlimit failed");
-        const IoResult result = writeFileSafely(path, bytes);
+        qsizetype from = 0;
+        const IoResult result =
+            inPieces ? writeFileSafely(path,
+                                       [&]() -> std::optional<QByteArrayView> {
+                                           if (from == bytes.size())
+                                               return std::nullopt;
+                                           const qsizetype size =
+                                               std::min<qsizetype>(1024, bytes.size() - from);
+                                           from += size;
+                                           return QByteArrayView(bytes).sliced(from - size, size);
+                                       })
+                     : writeFileSafely(path, bytes);
         return encodeOutcome(result.ok, result.error);
     });
 

@@ -1,0 +1,550 @@
+// The windows' own commands, driven as a user drives them: Create HTML, the code window's Open
+// and Save, inserting and typing at the caret, and the page details file's Open and Save.
+// Questions and file dialogs are answered by the test double of the desktop, so no modal
+// window waits for a person; everything else is the program's own code on real widgets.
+//
+// A figure that ends in what the user sees ("painted") includes delivering the events the
+// change left pending and painting the affected widgets; the command alone is a counter.
+
+#include "bench_support.h"
+
+#include "code_window/frm_html_code.h"
+#include "html/fragments.h"
+#include "main/text_encoding.h"
+#include "page_details/frm_html.h"
+#include "page_details/page_details_file.h"
+#include "support/recording_platform.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace pw::bench;
+using pw::frmHTML;
+using pw::frmHTMLCode;
+using pw::MsgAnswer;
+using pw::test::RecordingPlatform;
+
+namespace {
+
+enum CodeFileItem { OpenHtmlItem = 1, SaveHtmlItem = 2 };
+enum TextFileItem { OpenTextItem = 1, SaveTextItem = 2 };
+
+// Delivers what a change left pending (layouts, scroll bar ranges) and paints the widget now,
+// as the screen would show it.
+void paintNow(QWidget* widget) {
+    QCoreApplication::sendPostedEvents();
+    widget->repaint();
+}
+
+bool showExposed(QWidget* window) {
+    window->show();
+    return QTest::qWaitForWindowExposed(window);
+}
+
+QString settingsPath() {
+    // Never written: every window starts from the default settings.
+    return benchFolder() + QStringLiteral("/settings.txt");
+}
+
+// The same editor as the code window's, alone in a window of the same size: what Qt itself
+// costs for a text, without any of the program's code.
+class BareEditorWindow {
+public:
+    explicit BareEditorWindow(const frmHTMLCode& model) {
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        editor = new QPlainTextEdit(&window);
+        editor->setFont(model.txtHTML->font());
+        editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+        editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        layout->addWidget(editor);
+        window.resize(model.size());
+    }
+    QDialog window;
+    QPlainTextEdit* editor = nullptr;
+};
+
+// Calls onShown once the given window has been exposed and the painting the exposure causes
+// is done: the moment a user sees it.
+class ShownWatcher final : public QObject {
+public:
+    std::function<QWidget*()> target;
+    std::function<void()> onShown;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Expose || !armed_ || !target)
+            return false;
+        QWidget* widget = target();
+        auto* window = qobject_cast<QWindow*>(watched);
+        if (widget && window && window == widget->windowHandle() && window->isExposed()) {
+            armed_ = false;
+            QTimer::singleShot(0, this, [this] { onShown(); });
+        }
+        return false;
+    }
+
+public:
+    void arm() { armed_ = true; }
+
+private:
+    bool armed_ = false;
+};
+
+// Runs the steps in a rotating order, so neither the page cache, background writeback nor
+// memory that a step before freed favours one of them.
+void inTurns(int turn, const std::vector<std::function<void()>>& steps,
+             const std::function<void()>& between = {}) {
+    for (size_t i = 0; i < steps.size(); ++i) {
+        if (between)
+            between();
+        steps[(size_t(turn) + i) % steps.size()]();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Create HTML: from the click until the code window with the generated page is on the screen
+// and painted. The floor is a bare dialog with the same editor and text, shown the same way.
+
+void BM_CreateHtml(benchmark::State& state) {
+    RecordingPlatform desktop;
+    frmHTML main(desktop.platform(), settingsPath());
+    const pw::html::PageDetails details = samplePageDetails();
+    main.txtTitle->setText(details.title);
+    main.txtWebText->setText(details.webText);
+    bool ok = showExposed(&main);
+
+    ShownWatcher watcher;
+    qApp->installEventFilter(&watcher);
+    double shownAt = 0;
+    double create = 0, bare = 0;
+    const QString page = pw::html::generatePage(main.pageDetails());
+    QSize codeWindowSize;
+    int turn = 0;
+    for (auto _ : state) {
+        double createStep = 0;
+        const auto createHtml = [&] {
+            desktop.answers = {MsgAnswer::No}; // "Save HTML file before exiting?"
+            watcher.target = [&main]() -> QWidget* { return main.codeWindow(); };
+            watcher.onShown = [&] {
+                shownAt = nowSeconds();
+                codeWindowSize = main.codeWindow()->size();
+                ok = ok && main.codeWindow()->text() == page;
+                main.codeWindow()->close();
+            };
+            watcher.arm();
+            const double start = nowSeconds();
+            main.cmdHTML_Click();
+            createStep = shownAt - start;
+            ok = ok && !main.codeWindow() && desktop.answers.isEmpty();
+        };
+        const auto bareDialog = [&] {
+            // Built like the code window: parented to the main window, same size and text.
+            QPointer<QDialog> dialog;
+            watcher.target = [&dialog]() -> QWidget* { return dialog.data(); };
+            watcher.onShown = [&] {
+                shownAt = nowSeconds();
+                dialog->done(QDialog::Rejected);
+            };
+            watcher.arm();
+            const double start = nowSeconds();
+            dialog = new QDialog(&main);
+            auto* layout = new QVBoxLayout(dialog);
+            auto* editor = new QPlainTextEdit(dialog);
+            editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+            layout->addWidget(editor);
+            if (codeWindowSize.isValid())
+                dialog->resize(codeWindowSize);
+            editor->setPlainText(page);
+            dialog->exec();
+            bare += shownAt - start;
+            delete dialog.data();
+        };
+        inTurns(turn++, {createHtml, bareDialog});
+        create += createStep;
+        state.SetIterationTime(createStep);
+        desktop.messages.clear();
+    }
+    qApp->removeEventFilter(&watcher);
+    if (!ok || desktop.unscriptedMessages || desktop.unscriptedDialogs)
+        state.SkipWithError("Create HTML did not show the generated page or asked something");
+    const double n = double(state.iterations());
+    state.counters["bare_ms"] = bare / n * 1e3;
+    state.counters["x_bare"] = create / bare;
+}
+BENCHMARK(BM_CreateHtml)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------------------------------------
+// Open HTML into a code window that holds the page Create HTML made, until the file's text is
+// painted. Floors in the same iterations: the raw read plus UTF-8 decode, and that plus the
+// same editor alone taking the text and painting it (Qt's own cost).
+
+void BM_OpenHtml(benchmark::State& state) {
+    const QByteArray& bytes = cachedSampleHtml(state.range(0) * kMiB);
+    const QString path = benchFolder() + QStringLiteral("/open.htm");
+    bool ok = rawWrite(path, bytes, true);
+    RecordingPlatform desktop;
+    const QString page = pw::html::generatePage(samplePageDetails());
+
+    double open = 0, command = 0, readDecode = 0, editor = 0;
+    int turn = 0;
+    for (auto _ : state) {
+        // Fresh windows every time, as after a Create HTML; built and shown outside the timing.
+        auto window = std::make_unique<frmHTMLCode>(desktop.platform());
+        window->setText(page);
+        window->setModified(false);
+        auto bareWindow = std::make_unique<BareEditorWindow>(*window);
+        ok = showExposed(window.get()) && showExposed(&bareWindow->window) && ok;
+        desktop.fileAnswers = {path};
+
+        double openStep = 0;
+        const auto openCommand = [&] {
+            const double start = nowSeconds();
+            window->mnuHTMLFileItem_Click(OpenHtmlItem);
+            const double commandDone = nowSeconds();
+            paintNow(window.get());
+            openStep = nowSeconds() - start;
+            command += commandDone - start;
+        };
+        const auto floorRead = [&] {
+            const double start = nowSeconds();
+            const QString text = QString::fromUtf8(rawRead(path).value_or(QByteArray()));
+            readDecode += nowSeconds() - start;
+            ok = ok && !text.isEmpty();
+        };
+        const auto floorEditor = [&] {
+            const double start = nowSeconds();
+            const QString text = QString::fromUtf8(rawRead(path).value_or(QByteArray()));
+            bareWindow->editor->setPlainText(text);
+            paintNow(&bareWindow->window);
+            editor += nowSeconds() - start;
+        };
+        inTurns(turn++, {openCommand, floorRead, floorEditor});
+        open += openStep;
+        state.SetIterationTime(openStep);
+
+        // The command must have put the whole file into the editor, as the bare editor has it.
+        ok = ok && !window->Modified() && desktop.messages.isEmpty() &&
+             window->txtHTML->document()->characterCount() ==
+                 bareWindow->editor->document()->characterCount() &&
+             bareWindow->editor->document()->characterCount() > bytes.size() / 2;
+        window.reset();
+        bareWindow.reset();
+    }
+    if (!ok || desktop.unscriptedMessages || desktop.unscriptedDialogs)
+        state.SkipWithError("Open HTML did not load the whole file");
+    const double n = double(state.iterations());
+    state.counters["command_ms"] = command / n * 1e3;
+    state.counters["read_decode_ms"] = readDecode / n * 1e3;
+    state.counters["x_read_decode"] = open / readDecode;
+    state.counters["bare_editor_ms"] = editor / n * 1e3;
+    state.counters["x_bare_editor"] = open / editor;
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+    QFile::remove(path);
+}
+BENCHMARK(BM_OpenHtml)
+    ->ArgName("MiB")
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(50)
+    ->UseManualTime()
+    ->MinTime(1.0)
+    ->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------------------------------------
+// Save HTML of a window holding the file's text over the file it came from, against a raw write
+// of the same bytes in the same folder, with and without fdatasync. "editor_text" is Qt's own
+// cost of handing out the editor's whole text (QTextDocument::toRawText), which any save of
+// the editor's text pays.
+
+void BM_SaveHtml(benchmark::State& state) {
+    const QByteArray& bytes = cachedSampleHtml(state.range(0) * kMiB);
+    const QString path = benchFolder() + QStringLiteral("/save.htm");
+    const QString rawPath = benchFolder() + QStringLiteral("/save-raw.htm");
+    const QString rawSyncPath = benchFolder() + QStringLiteral("/save-raw-sync.htm");
+    RecordingPlatform desktop;
+    frmHTMLCode window(desktop.platform());
+    window.setText(pw::decodeText(bytes));
+    bool ok = showExposed(&window);
+    window.dlgOpen.FileName = path;
+    // Exactly what the command writes.
+    const QByteArray onDisk = pw::encodeText(window.text()) + QByteArrayLiteral("\r\n");
+    ok = ok && rawWrite(path, bytes, false) && rawWrite(rawPath, bytes, false) &&
+         rawWrite(rawSyncPath, bytes, false);
+
+    double save = 0, raw = 0, rawSync = 0, editorText = 0;
+    int turn = 0;
+    for (auto _ : state) {
+        window.setModified(true);
+        double saveStep = 0;
+        const auto saveCommand = [&] {
+            const double start = nowSeconds();
+            window.mnuHTMLFileItem_Click(SaveHtmlItem);
+            saveStep = nowSeconds() - start;
+        };
+        const auto rawStep = [&] {
+            const double start = nowSeconds();
+            ok = rawWrite(rawPath, onDisk, false) && ok;
+            raw += nowSeconds() - start;
+        };
+        const auto rawSyncStep = [&] {
+            const double start = nowSeconds();
+            ok = rawWrite(rawSyncPath, onDisk, true) && ok;
+            rawSync += nowSeconds() - start;
+        };
+        const auto editorTextStep = [&] {
+            const double start = nowSeconds();
+            const QString text = window.txtHTML->document()->toRawText();
+            editorText += nowSeconds() - start;
+            ok = ok && !text.isEmpty();
+        };
+        inTurns(turn++, {saveCommand, rawStep, rawSyncStep, editorTextStep}, settleDisk);
+        save += saveStep;
+        state.SetIterationTime(saveStep);
+        ok = ok && !window.Modified() && desktop.messages.size() == 1 &&
+             desktop.messages.first().message.text.startsWith(QStringLiteral("Saved HTML Text"));
+        desktop.messages.clear();
+    }
+    ok = ok && rawRead(path).value_or(QByteArray()) == onDisk;
+    if (!ok || desktop.unscriptedMessages || desktop.unscriptedDialogs)
+        state.SkipWithError("Save HTML failed or wrote other bytes");
+    const double n = double(state.iterations());
+    state.counters["raw_ms"] = raw / n * 1e3;
+    state.counters["raw_sync_ms"] = rawSync / n * 1e3;
+    state.counters["x_raw"] = save / raw;
+    state.counters["x_raw_sync"] = save / rawSync;
+    state.counters["editor_text_ms"] = editorText / n * 1e3;
+    state.counters["x_raw_sync_and_text"] = save / (rawSync + editorText);
+    state.SetBytesProcessed(int64_t(state.iterations()) * onDisk.size());
+    for (const QString& file : {path, rawPath, rawSyncPath})
+        QFile::remove(file);
+    settleDisk();
+}
+BENCHMARK(BM_SaveHtml)
+    ->ArgName("MiB")
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(50)
+    ->UseManualTime()
+    ->MinTime(2.0)
+    ->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------------------------------------
+// Editing in the middle of a large text: the fragment an Insert dialog inserts, through the
+// same replace-selection operation, and one typed character, through the key handling and the
+// change handler.
+
+class MiddleOfText {
+public:
+    explicit MiddleOfText(qsizetype mebibytes) : window(desktop.platform()) {
+        window.setText(pw::decodeText(cachedSampleHtml(mebibytes * kMiB)));
+        ok = showExposed(&window);
+        QTextCursor cursor(window.txtHTML->document());
+        cursor.setPosition(window.txtHTML->document()->characterCount() / 2);
+        window.txtHTML->setTextCursor(cursor);
+        paintNow(&window);
+        window.setModified(false);
+        startLength = window.txtHTML->document()->characterCount();
+    }
+    int length() const { return window.txtHTML->document()->characterCount(); }
+
+    RecordingPlatform desktop;
+    frmHTMLCode window;
+    bool ok = false;
+    int startLength = 0;
+};
+
+// The edit is the figure; "painted" adds painting the editor's text area afterwards, and
+// "paint_alone" is that same painting with nothing changed, Qt's own cost for the screen.
+struct EditTimes {
+    double edit = 0, painted = 0, paintAlone = 0;
+
+    template <typename Edit> void measure(benchmark::State& state, QWidget* viewport, Edit edit) {
+        const double start = nowSeconds();
+        edit();
+        const double edited = nowSeconds();
+        paintNow(viewport);
+        const double shown = nowSeconds();
+        paintNow(viewport);
+        paintAlone += nowSeconds() - shown;
+        state.SetIterationTime(edited - start);
+        this->edit += edited - start;
+        painted += shown - start;
+    }
+    void report(benchmark::State& state) const {
+        const double n = double(state.iterations());
+        state.counters["painted_us"] = painted / n * 1e6;
+        state.counters["paint_alone_us"] = paintAlone / n * 1e6;
+    }
+};
+
+void BM_InsertAtCaret(benchmark::State& state) {
+    MiddleOfText text(state.range(0));
+    const QString fragment =
+        pw::html::hyperlink(QStringLiteral("page2.htm"), QStringLiteral("The next page"));
+    EditTimes times;
+    for (auto _ : state)
+        times.measure(state, text.window.txtHTML->viewport(),
+                      [&] { text.window.replaceSelection(fragment); });
+    // The fragment's CR LF is one line break inside the editor.
+    const qsizetype added = fragment.size() - 1;
+    const bool ok = text.ok && text.window.Modified() &&
+                    text.length() == text.startLength + added * qsizetype(state.iterations());
+    if (!ok)
+        state.SkipWithError("the fragments were not inserted");
+    times.report(state);
+}
+BENCHMARK(BM_InsertAtCaret)
+    ->ArgName("MiB")
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(50)
+    ->UseManualTime()
+    ->MinTime(0.5)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_TypeOneCharacter(benchmark::State& state) {
+    MiddleOfText text(state.range(0));
+    EditTimes times;
+    for (auto _ : state)
+        times.measure(state, text.window.txtHTML->viewport(),
+                      [&] { QTest::keyClick(text.window.txtHTML, 'x'); });
+    const bool ok = text.ok && text.window.Modified() &&
+                    text.length() == text.startLength + qsizetype(state.iterations());
+    if (!ok)
+        state.SkipWithError("the keys were not typed into the text");
+    times.report(state);
+}
+BENCHMARK(BM_TypeOneCharacter)
+    ->ArgName("MiB")
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(50)
+    ->UseManualTime()
+    ->MinTime(0.5)
+    ->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------------------------------------
+// The page details file through the page details window's File menu.
+
+pw::PageDetailsFields sampleFields() {
+    const pw::html::PageDetails d = samplePageDetails();
+    return {d.title,          d.webText, d.picLink,          d.picURL,
+            d.urlDescription, d.url,     d.emailDescription, d.email};
+}
+
+// Open, until the window shows the eight details; the floor reads the same bytes raw.
+void BM_OpenPageDetails(benchmark::State& state) {
+    const QString path = benchFolder() + QStringLiteral("/details.txt");
+    const QByteArray fileBytes = *pw::encodePageDetails(sampleFields()).bytes;
+    bool ok = rawWrite(path, fileBytes, true);
+    RecordingPlatform desktop;
+    frmHTML main(desktop.platform(), settingsPath());
+    ok = showExposed(&main) && ok;
+    double open = 0, command = 0, raw = 0;
+    int turn = 0;
+    for (auto _ : state) {
+        // The page starts as a fresh one each time, so Open does not ask to save it first.
+        main.txtTitle->clear();
+        main.setModified(false);
+        paintNow(&main);
+        desktop.fileAnswers = {path};
+        double openStep = 0;
+        const auto openCommand = [&] {
+            const double start = nowSeconds();
+            main.mnuTextFileItem_Click(OpenTextItem);
+            const double commandDone = nowSeconds();
+            paintNow(&main);
+            openStep = nowSeconds() - start;
+            command += commandDone - start;
+        };
+        const auto rawStep = [&] {
+            const double start = nowSeconds();
+            ok = rawRead(path).value_or(QByteArray()) == fileBytes && ok;
+            raw += nowSeconds() - start;
+        };
+        inTurns(turn++, {openCommand, rawStep});
+        open += openStep;
+        state.SetIterationTime(openStep);
+        ok = ok && main.fields() == sampleFields();
+    }
+    if (!ok || !desktop.messages.isEmpty() || desktop.unscriptedDialogs)
+        state.SkipWithError("the page details did not open");
+    const double n = double(state.iterations());
+    state.counters["command_us"] = command / n * 1e6;
+    state.counters["raw_us"] = raw / n * 1e6;
+    QFile::remove(path);
+}
+BENCHMARK(BM_OpenPageDetails)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Save over the page's own file; the floor writes the same bytes with fdatasync, as the safe
+// write does (a save that is not on the disk is not a save).
+void BM_SavePageDetails(benchmark::State& state) {
+    const QString path = benchFolder() + QStringLiteral("/details.txt");
+    const QString rawPath = benchFolder() + QStringLiteral("/details-raw.txt");
+    RecordingPlatform desktop;
+    frmHTML main(desktop.platform(), settingsPath());
+    bool ok = showExposed(&main);
+    const pw::PageDetailsFields fields = sampleFields();
+    QList<QLineEdit*> boxes = {
+        main.txtTitle,          main.txtWebText, main.txtPicLink,          main.txtPicURL,
+        main.txtURLDescription, main.txtURL,     main.txtEmailDescription, main.txtEMail};
+    for (int i = 0; i < pw::kPageDetailsLineCount; ++i)
+        boxes[i]->setText(fields[size_t(i)]);
+    const QByteArray fileBytes = *pw::encodePageDetails(fields).bytes;
+    ok = ok && rawWrite(path, fileBytes, true) && rawWrite(rawPath, fileBytes, true);
+    main.dlgOpen.FileName = path;
+    double save = 0, raw = 0;
+    int turn = 0;
+    for (auto _ : state) {
+        main.setModified(true);
+        double saveStep = 0;
+        const auto saveCommand = [&] {
+            const double start = nowSeconds();
+            main.mnuTextFileItem_Click(SaveTextItem);
+            saveStep = nowSeconds() - start;
+        };
+        const auto rawStep = [&] {
+            const double start = nowSeconds();
+            ok = rawWrite(rawPath, fileBytes, true) && ok;
+            raw += nowSeconds() - start;
+        };
+        inTurns(turn++, {saveCommand, rawStep});
+        save += saveStep;
+        state.SetIterationTime(saveStep);
+        ok = ok && !main.Modified() && desktop.messages.size() == 1 &&
+             desktop.messages.first().message.text.startsWith(QStringLiteral("Saved As"));
+        desktop.messages.clear();
+    }
+    ok = ok && rawRead(path).value_or(QByteArray()) == fileBytes;
+    if (!ok || desktop.unscriptedMessages || desktop.unscriptedDialogs)
+        state.SkipWithError("the page details were not saved");
+    const double n = double(state.iterations());
+    state.counters["raw_sync_us"] = raw / n * 1e6;
+    state.counters["x_raw_sync"] = save / raw;
+    QFile::remove(path);
+    QFile::remove(rawPath);
+}
+BENCHMARK(BM_SavePageDetails)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+} // namespace
