@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -175,6 +176,9 @@ frmHTMLCode::frmHTMLCode(Platform& platform, QWidget* parent)
     txtHTML = new QPlainTextEdit(clientArea_);
     txtHTML->setObjectName(QStringLiteral("txtHTML"));
     txtHTML->setFont(sansFont(9.75));
+    // Generated pages indent with one TAB; four blanks' width keeps them readable.
+    txtHTML->setTabStopDistance(QFontMetricsF(txtHTML->font()).horizontalAdvance(QLatin1Char(' ')) *
+                                4);
     txtHTML->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtHTML->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtHTML->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
