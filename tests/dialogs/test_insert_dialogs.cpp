@@ -88,20 +88,20 @@ QString validFragment(int kind) {
     }
 }
 
-struct ControlSpec {
+struct ControlLayout {
     const char* name;
     const char* caption; // null for a text box
     int left, top, width, height;
 };
 
-struct DialogSpec {
+struct DialogLayout {
     const char* name;
     const char* caption;
     int clientWidth, clientHeight;
-    std::vector<ControlSpec> controls;
+    std::vector<ControlLayout> controls;
 };
 
-DialogSpec dialogSpec(int kind) {
+DialogLayout dialogLayout(int kind) {
     switch (kind) {
     case Text:
         return {"frmText",
@@ -340,7 +340,7 @@ void TestInsertDialogs::enterAndAltOActAsOk_data() {
 
     const int none = Qt::NoModifier;
     for (int kind : {Text, Hyperlink, Picture, Email}) {
-        const char* dialog = dialogSpec(kind).name;
+        const char* dialog = dialogLayout(kind).name;
         for (const QString& name : boxNames(kind)) {
             QTest::addRow("%s %s Return", dialog, qPrintable(name))
                 << kind << name << int(Qt::Key_Return) << none;
@@ -450,7 +450,8 @@ void TestInsertDialogs::cancelInsertsNothing_data() {
     QTest::addColumn<QString>("how");
     for (int kind : {Text, Hyperlink, Picture, Email}) {
         for (const char* how : {"button", "Alt+C", "window close"})
-            QTest::addRow("%s %s", dialogSpec(kind).name, how) << kind << QString::fromLatin1(how);
+            QTest::addRow("%s %s", dialogLayout(kind).name, how)
+                << kind << QString::fromLatin1(how);
     }
 }
 
@@ -520,16 +521,16 @@ void TestInsertDialogs::layout() {
     RecordingPlatform desktop;
     RecordingTarget target;
     auto dialog = makeDialog(kind, desktop.platform(), target);
-    const DialogSpec spec = dialogSpec(kind);
+    const DialogLayout expected = dialogLayout(kind);
     QWidget* d = dialog.get();
 
-    QCOMPARE(d->objectName(), QString::fromLatin1(spec.name));
-    QCOMPARE(d->windowTitle(), QString::fromLatin1(spec.caption));
-    QCOMPARE(d->size(),
-             QSize(twipsToPixelsX(d, spec.clientWidth), twipsToPixelsY(d, spec.clientHeight)));
+    QCOMPARE(d->objectName(), QString::fromLatin1(expected.name));
+    QCOMPARE(d->windowTitle(), QString::fromLatin1(expected.caption));
+    QCOMPARE(d->size(), QSize(twipsToPixelsX(d, expected.clientWidth),
+                              twipsToPixelsY(d, expected.clientHeight)));
 
     const double defaultPoints = QApplication::font().pointSizeF();
-    for (const ControlSpec& c : spec.controls) {
+    for (const ControlLayout& c : expected.controls) {
         auto* widget = d->findChild<QWidget*>(QString::fromLatin1(c.name));
         QVERIFY2(widget, c.name);
         const QRect place(twipsToPixelsX(d, c.left), twipsToPixelsY(d, c.top),

@@ -84,8 +84,8 @@ void configure() {
     if (g_configured.load())
         return;
     g_prefix = std::getenv("PW_FAULT_PREFIX");
-    if (const char* spec = std::getenv("PW_FAULT")) {
-        const char* p = spec;
+    if (const char* setting = std::getenv("PW_FAULT")) {
+        const char* p = setting;
         while (*p) {
             const char* comma = std::strchr(p, ',');
             const char* end = comma ? comma : p + std::strlen(p);
