@@ -2,6 +2,7 @@
 // against the raw system calls on the same bytes in the same folder.
 
 #include "bench_support.h"
+#include "page_sizes.h"
 
 #include "main/file_io.h"
 #include "main/text_encoding.h"
@@ -63,14 +64,7 @@ void BM_WriteFileSafely(benchmark::State& state) {
         QFile::remove(path);
     settleDisk();
 }
-BENCHMARK(BM_WriteFileSafely)
-    ->ArgName("MiB")
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(50)
-    ->UseManualTime()
-    ->MinTime(2.0)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteFileSafely)->Apply(overPageSizes)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
 // Reads come from the page cache (the file was just written), as when a page saved a moment
 // ago is opened again; the floor reads the same cached bytes.
@@ -125,13 +119,6 @@ void BM_ReadAndDecode(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
     QFile::remove(path);
 }
-BENCHMARK(BM_ReadAndDecode)
-    ->ArgName("MiB")
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(50)
-    ->UseManualTime()
-    ->MinTime(2.0)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndDecode)->Apply(overPageSizes)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
 } // namespace

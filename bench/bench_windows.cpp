@@ -7,6 +7,7 @@
 // change left pending and painting the affected widgets; the command alone is a counter.
 
 #include "bench_support.h"
+#include "page_sizes.h"
 
 #include "code_window/frm_html_code.h"
 #include "html/fragments.h"
@@ -262,14 +263,7 @@ void BM_OpenHtml(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
     QFile::remove(path);
 }
-BENCHMARK(BM_OpenHtml)
-    ->ArgName("MiB")
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(50)
-    ->UseManualTime()
-    ->MinTime(1.0)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenHtml)->Apply(overPageSizes)->MinTime(1.0)->Unit(benchmark::kMillisecond);
 
 // ---------------------------------------------------------------------------------------------
 // Save HTML of a window holding the file's text over the file it came from, against a raw write
@@ -340,14 +334,7 @@ void BM_SaveHtml(benchmark::State& state) {
         QFile::remove(file);
     settleDisk();
 }
-BENCHMARK(BM_SaveHtml)
-    ->ArgName("MiB")
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(50)
-    ->UseManualTime()
-    ->MinTime(2.0)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveHtml)->Apply(overPageSizes)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
 // ---------------------------------------------------------------------------------------------
 // Editing in the middle of a large text: the fragment an Insert dialog inserts, through the
@@ -414,14 +401,7 @@ void BM_InsertAtCaret(benchmark::State& state) {
         state.SkipWithError("the fragments were not inserted");
     times.report(state);
 }
-BENCHMARK(BM_InsertAtCaret)
-    ->ArgName("MiB")
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(50)
-    ->UseManualTime()
-    ->MinTime(0.5)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InsertAtCaret)->Apply(overPageSizes)->MinTime(0.5)->Unit(benchmark::kMicrosecond);
 
 void BM_TypeOneCharacter(benchmark::State& state) {
     MiddleOfText text(state.range(0));
@@ -435,14 +415,7 @@ void BM_TypeOneCharacter(benchmark::State& state) {
         state.SkipWithError("the keys were not typed into the text");
     times.report(state);
 }
-BENCHMARK(BM_TypeOneCharacter)
-    ->ArgName("MiB")
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(50)
-    ->UseManualTime()
-    ->MinTime(0.5)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypeOneCharacter)->Apply(overPageSizes)->MinTime(0.5)->Unit(benchmark::kMicrosecond);
 
 // ---------------------------------------------------------------------------------------------
 // The page details file through the page details window's File menu.

@@ -150,6 +150,13 @@ bool holdsText(const QTextDocument& document, QStringView text) {
     return true;
 }
 
+// An insert dialog is built for one use, modal over the window, and puts its fragment in place
+// of the window's selection.
+template <class Dialog> void runInsertDialog(Platform& platform, frmHTMLCode& window) {
+    Dialog dialog(platform, window, &window);
+    dialog.exec();
+}
+
 } // namespace
 
 frmHTMLCode::frmHTMLCode(Platform& platform, QWidget* parent)
@@ -409,26 +416,18 @@ void frmHTMLCode::mnuEditItem_Click(int index) {
 
 void frmHTMLCode::mnuInsertItem_Click(int index) {
     switch (index) {
-    case TextItem: {
-        frmText dialog(platform_, *this, this);
-        dialog.exec();
+    case TextItem:
+        runInsertDialog<frmText>(platform_, *this);
         break;
-    }
-    case HyperlinkItem: {
-        frmHyperlink dialog(platform_, *this, this);
-        dialog.exec();
+    case HyperlinkItem:
+        runInsertDialog<frmHyperlink>(platform_, *this);
         break;
-    }
-    case PictureLinkItem: {
-        frmPicturelink dialog(platform_, *this, this);
-        dialog.exec();
+    case PictureLinkItem:
+        runInsertDialog<frmPicturelink>(platform_, *this);
         break;
-    }
-    case EmailLinkItem: {
-        frmEMaillink dialog(platform_, *this, this);
-        dialog.exec();
+    case EmailLinkItem:
+        runInsertDialog<frmEMaillink>(platform_, *this);
         break;
-    }
     case BreakItem:
         replaceSelection(html::lineBreak());
         break;
