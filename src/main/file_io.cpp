@@ -437,6 +437,18 @@ QByteArray hashHex(const QByteArray& bytes) {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(16);
 }
 
+// Makes a folder and those above it that are missing, for the user alone (the backups in it
+// hold the user's content); 0, or the errno of the first folder that could not be made.
+int makeFolders(const QByteArray& path) {
+    for (qsizetype slash = path.indexOf('/', 1); ; slash = path.indexOf('/', slash + 1)) {
+        const QByteArray folder = slash < 0 ? path : path.left(slash);
+        if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST)
+            return errno;
+        if (slash < 0)
+            return 0;
+    }
+}
+
 QByteArray cacheFolderName() {
     return QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
                              QStringLiteral("/save-backups"));
@@ -445,7 +457,8 @@ QByteArray cacheFolderName() {
 // Where a backup is looked for and made: beside the file (".NAME.pw-backup"), and in the
 // user's cache folder (save-backups/HASH-NAME, the hash taken of the file's full path). The
 // names are fixed, so that a backup left by a killed save is found again.
-std::vector<BackupPlace> backupPlaces(int folder, const Resolved& target, bool creating) {
+std::vector<BackupPlace> backupPlaces(int folder, const Resolved& target, bool creating,
+                                      QString* cacheProblem = nullptr) {
     std::vector<BackupPlace> places;
     if (!creating || ::faccessat(folder, ".", W_OK | X_OK, AT_EACCESS) == 0) {
         QByteArray name = '.' + target.name + ".pw-backup";
@@ -457,9 +470,15 @@ std::vector<BackupPlace> backupPlaces(int folder, const Resolved& target, bool c
     }
     const QByteArray cache = cacheFolderName();
     if (cache.startsWith('/')) {
-        if (creating && QDir().mkpath(QFile::decodeName(cache)))
-            ::chmod(cache.constData(), 0700); // the user's own content, for the user alone
+        int made = 0;
+        if (creating)
+            made = makeFolders(cache);
         Fd cacheFd(::open(cache.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!cacheFd.valid() && made != 0)
+            errno = made; // why the folder is missing tells more than that it is
+        if (!cacheFd.valid() && cacheProblem)
+            *cacheProblem = describe(QObject::tr("cannot use"), QFile::decodeName(cache),
+                                     systemReason(errno));
         if (cacheFd.valid()) {
             const QByteArray name = (hashHex(target.full()) + '-' + target.name).left(NAME_MAX);
             places.push_back({std::move(cacheFd), name, shownPath(cache, name), false});
@@ -515,8 +534,11 @@ Failure makeBackup(int folder, const Resolved& target, int file, const struct st
                    Backup* backup) {
     if (findBackup(folder, target, backup))
         return std::nullopt;
-    Failure why = QObject::tr("there is no folder to keep it in");
-    for (BackupPlace& place : backupPlaces(folder, target, true)) {
+    QString cacheProblem;
+    std::vector<BackupPlace> places = backupPlaces(folder, target, true, &cacheProblem);
+    Failure why = cacheProblem.isEmpty() ? QObject::tr("there is no folder to keep it in")
+                                         : cacheProblem;
+    for (BackupPlace& place : places) {
         why = createBackupIn(place, file, old, backup);
         if (!why)
             return std::nullopt;

@@ -17,6 +17,7 @@
 #include "main/file_io.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <QString>
 
@@ -78,6 +79,8 @@ void reportFailure(const pw::IoResult& result) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The program's name, so that its cache folder is the program's own.
+    QCoreApplication::setApplicationName(QStringLiteral("Pagewright"));
     QString via, path, dataPath, alternatePath;
     long long fsizeLimit = -1;
     long long count = -1;
