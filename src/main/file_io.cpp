@@ -133,7 +133,9 @@ Failure resolveTarget(const QByteArray& path, Resolved& out) {
             continue;
         }
         if (++hops > kMaxLinkHops)
-            return QObject::tr("its symbolic links lead round in a loop");
+            return QObject::tr("its symbolic links lead round in a loop, or through more than "
+                               "%1 links")
+                .arg(kMaxLinkHops);
         struct stat folder {};
         if (::stat(current.isEmpty() ? "/" : current.constData(), &folder) != 0)
             return lastSystemError();
