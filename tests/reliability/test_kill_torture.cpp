@@ -45,11 +45,14 @@ QByteArray pattern(qsizetype size, quint32 seed) {
     return bytes;
 }
 
+// The bytes go to the helper 4 KiB at a time, as the code window's Save gives them: written in
+// place, the file stays torn for the whole of the write, not for one system call.
 QStringList childArgs(const QString& target, const QString& a, const QString& b) {
     return {QStringLiteral("--via"),       QStringLiteral("helper"),
             QStringLiteral("--path"),      target,
             QStringLiteral("--data"),      a,
-            QStringLiteral("--alternate"), b};
+            QStringLiteral("--alternate"), b,
+            QStringLiteral("--pieces"),    QStringLiteral("4096")};
 }
 
 } // namespace
