@@ -456,6 +456,22 @@ QByteArray cacheFolderName() {
                              QStringLiteral("/save-backups"));
 }
 
+QByteArray besideBackupName(const Resolved& target) {
+    const QByteArray name = '.' + target.name + ".pw-backup";
+    return name.size() <= NAME_MAX ? name : ".pw-backup-" + hashHex(target.name);
+}
+
+QByteArray cacheBackupName(const Resolved& target) {
+    return (hashHex(target.full()) + '-' + target.name).left(NAME_MAX);
+}
+
+// Once a save has put whole new content in place, a backup an earlier interrupted save left
+// is stale: put back later, it would undo this save.
+void discardLeftBackup(int folder, const Resolved& target) {
+    ::unlinkat(folder, besideBackupName(target).constData(), 0);
+    ::unlink((cacheFolderName() + '/' + cacheBackupName(target)).constData());
+}
+
 // Where a backup is looked for and made: beside the file (".NAME.pw-backup"), and in the
 // user's cache folder (save-backups/HASH-NAME, the hash taken of the file's full path). The
 // names are fixed, so that a backup left by a killed save is found again.
@@ -463,9 +479,7 @@ std::vector<BackupPlace> backupPlaces(int folder, const Resolved& target, bool c
                                       QString* cacheProblem = nullptr) {
     std::vector<BackupPlace> places;
     if (!creating || ::faccessat(folder, ".", W_OK | X_OK, AT_EACCESS) == 0) {
-        QByteArray name = '.' + target.name + ".pw-backup";
-        if (name.size() > NAME_MAX)
-            name = ".pw-backup-" + hashHex(target.name);
+        const QByteArray name = besideBackupName(target);
         Fd copy(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
         if (copy.valid())
             places.push_back({std::move(copy), name, shownPath(target.folder, name), true});
@@ -482,7 +496,7 @@ std::vector<BackupPlace> backupPlaces(int folder, const Resolved& target, bool c
             *cacheProblem = describe(QObject::tr("cannot use"), QFile::decodeName(cache),
                                      systemReason(errno));
         if (cacheFd.valid()) {
-            const QByteArray name = (hashHex(target.full()) + '-' + target.name).left(NAME_MAX);
+            const QByteArray name = cacheBackupName(target);
             places.push_back({std::move(cacheFd), name, shownPath(cache, name), false});
         }
     }
@@ -669,6 +683,7 @@ IoResult writeFileSafely(const QString& path, const BytesSource& nextPiece) {
         switch (replaceFile(folder.get(), target, exists ? &existing : nullptr, nextPiece,
                             &reason)) {
         case Replaced::Done:
+            discardLeftBackup(folder.get(), target);
             return {};
         case Replaced::Failed:
             return fail(reason);

@@ -473,28 +473,36 @@ void TestFileIo::interruptedSaveRestores() {
 }
 
 void TestFileIo::inPlaceSaveUsesLeftBackup_data() {
+    QTest::addColumn<bool>("inPlace");    // a second hard link makes the save write in place
     QTest::addColumn<bool>("backupLeft"); // an earlier save was killed and left its backup
     QTest::addColumn<bool>("fits");       // the new bytes fit below the file-size limit
     QTest::addColumn<QByteArray>("expected");
-    QTest::newRow("saved") << false << true << kilobytes(2, 'n');
-    QTest::newRow("saved over a torn file, the backup removed") << true << true << kilobytes(2, 'n');
-    QTest::newRow("failed: the old file back") << false << false << QByteArray("torn");
+    QTest::newRow("saved") << true << false << true << kilobytes(2, 'n');
+    QTest::newRow("saved over a torn file, the backup removed")
+        << true << true << true << kilobytes(2, 'n');
+    QTest::newRow("failed: the old file back") << true << false << false << QByteArray("torn");
     QTest::newRow("failed over a torn file: the whole content from the backup")
-        << true << false << QByteArray("whole old content");
+        << true << true << false << QByteArray("whole old content");
+    QTest::newRow("replaced: the stale backup removed")
+        << false << true << true << kilobytes(2, 'n');
 }
 
 // A file with a second hard link is written in place. A backup an interrupted save left holds
 // the last whole content, so a failed save puts that back rather than the torn file.
 void TestFileIo::inPlaceSaveUsesLeftBackup() {
+    QFETCH(bool, inPlace);
     QFETCH(bool, backupLeft);
     QFETCH(bool, fits);
     QFETCH(QByteArray, expected);
     const QString path = at(QStringLiteral("page.html"));
     const QString backup = at(QStringLiteral(".page.html.pw-backup"));
+    const QString secondName = at(inPlace ? QStringLiteral("second-name") : QStringLiteral("copy"));
     writeBytes(path, "torn");
-    QCOMPARE(::link(QFile::encodeName(path).constData(),
-                    QFile::encodeName(at(QStringLiteral("second-name"))).constData()),
-             0);
+    if (inPlace)
+        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(secondName).constData()),
+                 0);
+    else
+        writeBytes(secondName, expected);
     if (backupLeft)
         writeBytes(backup, "whole old content");
     const QByteArray bytes = fits ? kilobytes(2, 'n') : kilobytes(64, 'n');
@@ -511,9 +519,10 @@ void TestFileIo::inPlaceSaveUsesLeftBackup() {
     QVERIFY(outcome.finished && outcome.exitedCleanly);
     QCOMPARE(outcome.output.startsWith("ok"), fits);
     QCOMPARE(readBytes(path), expected);
-    QCOMPARE(readBytes(at(QStringLiteral("second-name"))), expected);
-    QCOMPARE(entries(dir_->path()),
-             (QStringList{QStringLiteral("page.html"), QStringLiteral("second-name")}));
+    QCOMPARE(readBytes(secondName), expected);
+    QStringList expectedNames = {QStringLiteral("page.html"), QFileInfo(secondName).fileName()};
+    expectedNames.sort();
+    QCOMPARE(entries(dir_->path()), expectedNames);
 }
 
 void TestFileIo::readRefused_data() {
