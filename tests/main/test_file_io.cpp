@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <climits>
 #include <csignal>
 #include <memory>
 #include <optional>
@@ -71,6 +72,8 @@ private Q_SLOTS:
     void failedWriteLeavesOldFileIntact_data();
     void failedWriteLeavesOldFileIntact();
 
+    void writeLongNames_data();
+    void writeLongNames();
     void writeFollowsLinks_data();
     void writeFollowsLinks();
     void writeRefusesLinkLoops_data();
@@ -323,6 +326,44 @@ void TestFileIo::failedWriteLeavesOldFileIntact() {
         QCOMPARE(readBytes(path), old);
     }
     QCOMPARE(entries(dir_->path()), QStringList{QStringLiteral("page.html")});
+}
+
+void TestFileIo::writeLongNames_data() {
+    QTest::addColumn<int>("nameBytes");
+    QTest::addColumn<int>("pathBytes"); // 0: as short as the test folder allows
+    QTest::newRow("255-byte name") << 255 << 0;
+    QTest::newRow("254-byte name of two-byte characters") << 254 << 0;
+    QTest::newRow("path of PATH_MAX - 1 bytes") << 100 << PATH_MAX - 1;
+}
+
+// Every name the file system accepts can be created and then replaced: the temporary file's
+// name is short and made in the folder, not appended to the path.
+void TestFileIo::writeLongNames() {
+    QFETCH(int, nameBytes);
+    QFETCH(int, pathBytes);
+    const bool wide = nameBytes % 2 == 0 && pathBytes == 0;
+    const QString name = wide ? QString(nameBytes / 2, QChar(0xE9)) // "é": two bytes each
+                              : QString(nameBytes, QLatin1Char('n'));
+    QString folder = QFileInfo(dir_->path()).canonicalFilePath();
+    if (pathBytes > 0) {
+        // Nested folders of up to 200 bytes each bring the path to the wanted length.
+        while (QFile::encodeName(folder).size() + 1 + nameBytes < pathBytes) {
+            const int room = pathBytes - int(QFile::encodeName(folder).size()) - 2 - nameBytes;
+            folder += QLatin1Char('/') + QString(qMin(200, qMax(1, room)), QLatin1Char('d'));
+            QCOMPARE(::mkdir(QFile::encodeName(folder).constData(), 0700), 0);
+        }
+    }
+    const QString path = folder + QLatin1Char('/') + name;
+    QCOMPARE(QFile::encodeName(name).size(), nameBytes);
+    if (pathBytes > 0)
+        QCOMPARE(QFile::encodeName(path).size(), pathBytes);
+
+    for (const QByteArray& bytes : {QByteArray("first"), QByteArray("replaced")}) {
+        const IoResult result = writeFileSafely(path, bytes);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(readBytes(path), bytes);
+        QCOMPARE(entries(folder), QStringList{name});
+    }
 }
 
 // Links as the tests lay them out: each pair is a link's path (relative to the test folder) and
