@@ -28,9 +28,14 @@ struct ReadResult {
 constexpr qint64 kMaxReadBytes = qint64(256) * 1024 * 1024;
 
 // Writes bytes to a temporary file in the target's folder, forces them to disk and then
-// replaces the target atomically. On any failure the old file stays as it was and no
-// temporary file is left behind. A symbolic link stays a link; its target gets the bytes.
-// Folders, FIFOs, sockets and devices are refused, never replaced.
+// replaces the target atomically. The replacement keeps the old file's owner, group, mode
+// bits, extended attributes and ACLs. Where it could not (another owner, other hard links, a
+// folder the user may not write, a bind-mounted file), the file is written in place instead,
+// after a complete backup copy; the backup is put back on failure. On any failure the old
+// file stays as it was and no temporary file is left behind. A symbolic link stays a link;
+// its final target gets the bytes; a link loop, and a link another user planted in a shared
+// sticky folder such as /tmp, are refused. Folders, FIFOs, sockets and devices are refused,
+// never replaced.
 IoResult writeFileSafely(const QString& path, const QByteArray& bytes);
 
 // Gives a file's bytes a piece at a time, then nothing once every piece has been given. A
@@ -40,6 +45,15 @@ using BytesSource = std::function<std::optional<QByteArrayView>()>;
 // The same safe write for bytes made a piece at a time, so that a large file's bytes never
 // need to be in memory all at once.
 IoResult writeFileSafely(const QString& path, const BytesSource& nextPiece);
+
+// The backup copy that a save writing in place left behind because it was interrupted (the
+// program killed, the machine stopped), or an empty string when there is none. It lies beside
+// the file as ".NAME.pw-backup", or in the user's cache folder under save-backups/.
+QString interruptedSaveBackup(const QString& path);
+
+// Puts the content of an interrupted save's backup copy back into the file and removes the
+// backup.
+IoResult restoreInterruptedSave(const QString& path);
 
 // Reads a whole regular file. Folders, FIFOs, devices, missing files and files larger than
 // maxBytes give an error instead of blocking or exhausting memory.

@@ -2,12 +2,16 @@
 #include "main/file_io.h"
 #include "support/test_util.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
+#include <climits>
 #include <csignal>
 #include <memory>
 #include <optional>
@@ -67,6 +71,17 @@ private Q_SLOTS:
     void writeRefusesFileWithoutWritePermission();
     void failedWriteLeavesOldFileIntact_data();
     void failedWriteLeavesOldFileIntact();
+
+    void writeLongNames_data();
+    void writeLongNames();
+    void writeFollowsLinks_data();
+    void writeFollowsLinks();
+    void writeRefusesLinkLoops_data();
+    void writeRefusesLinkLoops();
+    void interruptedSaveRestores_data();
+    void interruptedSaveRestores();
+    void inPlaceSaveUsesLeftBackup_data();
+    void inPlaceSaveUsesLeftBackup();
 
     void readRefused_data();
     void readRefused();
@@ -311,6 +326,244 @@ void TestFileIo::failedWriteLeavesOldFileIntact() {
         QCOMPARE(readBytes(path), old);
     }
     QCOMPARE(entries(dir_->path()), QStringList{QStringLiteral("page.html")});
+}
+
+void TestFileIo::writeLongNames_data() {
+    QTest::addColumn<int>("nameBytes");
+    QTest::addColumn<int>("pathBytes"); // 0: as short as the test folder allows
+    QTest::newRow("255-byte name") << 255 << 0;
+    QTest::newRow("254-byte name of two-byte characters") << 254 << 0;
+    QTest::newRow("path of PATH_MAX - 1 bytes") << 100 << PATH_MAX - 1;
+}
+
+// Every name the file system accepts can be created and then replaced: the temporary file's
+// name is short and made in the folder, not appended to the path.
+void TestFileIo::writeLongNames() {
+    QFETCH(int, nameBytes);
+    QFETCH(int, pathBytes);
+    const bool wide = nameBytes % 2 == 0 && pathBytes == 0;
+    const QString name = wide ? QString(nameBytes / 2, QChar(0xE9)) // "é": two bytes each
+                              : QString(nameBytes, QLatin1Char('n'));
+    QString folder = QFileInfo(dir_->path()).canonicalFilePath();
+    if (pathBytes > 0) {
+        // Nested folders of up to 200 bytes each bring the path to the wanted length.
+        while (QFile::encodeName(folder).size() + 1 + nameBytes < pathBytes) {
+            const int room = pathBytes - int(QFile::encodeName(folder).size()) - 2 - nameBytes;
+            folder += QLatin1Char('/') + QString(qMin(200, qMax(1, room)), QLatin1Char('d'));
+            QCOMPARE(::mkdir(QFile::encodeName(folder).constData(), 0700), 0);
+        }
+    }
+    const QString path = folder + QLatin1Char('/') + name;
+    QCOMPARE(QFile::encodeName(name).size(), nameBytes);
+    if (pathBytes > 0)
+        QCOMPARE(QFile::encodeName(path).size(), pathBytes);
+
+    for (const QByteArray& bytes : {QByteArray("first"), QByteArray("replaced")}) {
+        const IoResult result = writeFileSafely(path, bytes);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(readBytes(path), bytes);
+        QCOMPARE(entries(folder), QStringList{name});
+    }
+}
+
+// Links as the tests lay them out: each pair is a link's path (relative to the test folder) and
+// what it holds; "@" in what it holds stands for the test folder's absolute path.
+using LinkList = QList<QPair<QString, QString>>;
+
+void TestFileIo::writeFollowsLinks_data() {
+    QTest::addColumn<LinkList>("links");
+    QTest::addColumn<QString>("saved");   // the path handed to the save
+    QTest::addColumn<QString>("reached"); // the file that must get the bytes
+    QTest::addColumn<bool>("existed");
+
+    const QString page = QStringLiteral("real/page.html");
+    QTest::newRow("relative link") << LinkList{{"link.html", page}} << QStringLiteral("link.html") << page << true;
+    QTest::newRow("absolute link")
+        << LinkList{{"link.html", "@/real/page.html"}} << QStringLiteral("link.html") << page << true;
+    QTest::newRow("chain of three, relative to each link's own folder")
+        << LinkList{{"link.html", "sub/second.html"},
+                    {"sub/second.html", "../sub/third.html"},
+                    {"sub/third.html", "../real/page.html"}}
+        << QStringLiteral("link.html") << page << true;
+    QTest::newRow("through a linked folder")
+        << LinkList{{"folder-link", "real"}} << QStringLiteral("folder-link/page.html") << page << true;
+    QTest::newRow("dot-dot after a linked folder goes up from its target")
+        << LinkList{{"deep-link", "real/deeper"}} << QStringLiteral("deep-link/../page.html") << page << true;
+    QTest::newRow("link to a new file") << LinkList{{"link.html", "real/new.html"}}
+                                        << QStringLiteral("link.html") << QStringLiteral("real/new.html") << false;
+    QTest::newRow("relative path through a link chain")
+        << LinkList{{"link.html", "sub/second.html"}, {"sub/second.html", "@/real/page.html"}}
+        << QStringLiteral("./sub/../link.html") << page << true;
+}
+
+// The bytes reach the file at the end of the links, and every link stays a link.
+void TestFileIo::writeFollowsLinks() {
+    QFETCH(LinkList, links);
+    QFETCH(QString, saved);
+    QFETCH(QString, reached);
+    QFETCH(bool, existed);
+    QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("real/deeper")));
+    QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("sub")));
+    writeBytes(at(QStringLiteral("real/page.html")), "old bytes");
+    for (const auto& [link, holds] : links) {
+        QString text = holds;
+        text.replace(QLatin1Char('@'), dir_->path());
+        QVERIFY(QFile::link(text, at(link)));
+    }
+
+    const IoResult result = writeFileSafely(at(saved), "new bytes");
+
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(readBytes(at(reached)), QByteArray("new bytes"));
+    if (existed && reached != QStringLiteral("real/page.html"))
+        QCOMPARE(readBytes(at(QStringLiteral("real/page.html"))), QByteArray("old bytes"));
+    for (const auto& link : links)
+        QVERIFY2(QFileInfo(at(link.first)).isSymLink(), qPrintable(link.first));
+    QStringList expected = {QStringLiteral("deeper"), QStringLiteral("page.html")};
+    if (!existed)
+        expected << QFileInfo(reached).fileName();
+    expected.sort();
+    QCOMPARE(entries(at(QStringLiteral("real"))), expected);
+}
+
+void TestFileIo::writeRefusesLinkLoops_data() {
+    QTest::addColumn<LinkList>("links");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("link to itself") << LinkList{{"page.html", "page.html"}} << QStringLiteral("page.html");
+    QTest::newRow("two links in a ring")
+        << LinkList{{"page.html", "other.html"}, {"other.html", "@/page.html"}} << QStringLiteral("page.html");
+    QTest::newRow("ring of linked folders")
+        << LinkList{{"a", "b"}, {"b", "a"}} << QStringLiteral("a/page.html");
+    LinkList chain;
+    for (int i = 0; i < 41; ++i) // one more than the system follows
+        chain.append({QStringLiteral("c%1").arg(i), QStringLiteral("c%1").arg(i + 1)});
+    QTest::newRow("41 links in a row") << chain << QStringLiteral("c0");
+}
+
+// A loop never becomes a file: the save is refused and the links stay as they were.
+void TestFileIo::writeRefusesLinkLoops() {
+    QFETCH(LinkList, links);
+    QFETCH(QString, saved);
+    for (const auto& [link, holds] : links) {
+        QString text = holds;
+        text.replace(QLatin1Char('@'), dir_->path());
+        QVERIFY(QFile::link(text, at(link)));
+    }
+    const QStringList before = entries(dir_->path());
+
+    const IoResult result = writeFileSafely(at(saved), "new bytes");
+
+    QVERIFY(!result.ok);
+    QVERIFY2(result.error.startsWith(QStringLiteral("Could not save \u201C") + at(saved)),
+             qPrintable(result.error));
+    QVERIFY2(result.error.contains(QStringLiteral("loop")), qPrintable(result.error));
+    QCOMPARE(entries(dir_->path()), before);
+    for (const auto& link : links)
+        QVERIFY2(QFileInfo(at(link.first)).isSymLink(), qPrintable(link.first));
+}
+
+void TestFileIo::interruptedSaveRestores_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("backup"); // relative to the test folder
+    const QString longName = QString(250, QLatin1Char('n')) + QStringLiteral(".html");
+    QTest::newRow("beside the file") << QStringLiteral("page.html") << QStringLiteral(".page.html.pw-backup");
+    QTest::newRow("beside a file whose name takes the longest backup name")
+        << QString(255 - 11, QLatin1Char('n')) << QStringLiteral(".") + QString(255 - 11, QLatin1Char('n')) +
+                                                     ".pw-backup";
+    QTest::newRow("beside a 255-byte name")
+        << longName << QStringLiteral(".pw-backup-") + QString::fromLatin1(QCryptographicHash::hash(
+                                                               longName.toUtf8(),
+                                                               QCryptographicHash::Sha256)
+                                                               .toHex()
+                                                               .left(16));
+    QTest::newRow("in the cache folder") << QStringLiteral("page.html") << QStringLiteral("cache");
+}
+
+// A save killed while it wrote in place leaves a torn file and its backup under a fixed name;
+// the backup is found from the file's name and puts the old content back.
+void TestFileIo::interruptedSaveRestores() {
+    QFETCH(QString, name);
+    QFETCH(QString, backup);
+    const QString cache = at(QStringLiteral("cache"));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+    const auto unsetCache = qScopeGuard([] { qunsetenv("XDG_CACHE_HOME"); });
+    const QString path = at(name);
+    writeBytes(path, "torn half of a new");
+    QString backupPath = at(backup);
+    if (backup == QStringLiteral("cache")) { // named by a hash of the file's full path
+        backupPath = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                     QStringLiteral("/save-backups/");
+        QVERIFY(backupPath.startsWith(cache));
+        QVERIFY(QDir().mkpath(backupPath));
+        const QByteArray full = QFile::encodeName(QFileInfo(path).canonicalFilePath());
+        backupPath += QString::fromLatin1(
+                          QCryptographicHash::hash(full, QCryptographicHash::Sha256).toHex().left(16)) +
+                      QLatin1Char('-') + name;
+    }
+    QCOMPARE(interruptedSaveBackup(path), QString());
+    writeBytes(backupPath, "the whole old content");
+
+    QCOMPARE(interruptedSaveBackup(path), backupPath);
+    const IoResult result = restoreInterruptedSave(path);
+
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(readBytes(path), QByteArray("the whole old content"));
+    QVERIFY(!QFileInfo::exists(backupPath));
+    QCOMPARE(interruptedSaveBackup(path), QString());
+    QVERIFY(!restoreInterruptedSave(path).ok);
+}
+
+void TestFileIo::inPlaceSaveUsesLeftBackup_data() {
+    QTest::addColumn<bool>("inPlace");    // a second hard link makes the save write in place
+    QTest::addColumn<bool>("backupLeft"); // an earlier save was killed and left its backup
+    QTest::addColumn<bool>("fits");       // the new bytes fit below the file-size limit
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("saved") << true << false << true << kilobytes(2, 'n');
+    QTest::newRow("saved over a torn file, the backup removed")
+        << true << true << true << kilobytes(2, 'n');
+    QTest::newRow("failed: the old file back") << true << false << false << QByteArray("torn");
+    QTest::newRow("failed over a torn file: the whole content from the backup")
+        << true << true << false << QByteArray("whole old content");
+    QTest::newRow("replaced: the stale backup removed")
+        << false << true << true << kilobytes(2, 'n');
+}
+
+// A file with a second hard link is written in place. A backup an interrupted save left holds
+// the last whole content, so a failed save puts that back rather than the torn file.
+void TestFileIo::inPlaceSaveUsesLeftBackup() {
+    QFETCH(bool, inPlace);
+    QFETCH(bool, backupLeft);
+    QFETCH(bool, fits);
+    QFETCH(QByteArray, expected);
+    const QString path = at(QStringLiteral("page.html"));
+    const QString backup = at(QStringLiteral(".page.html.pw-backup"));
+    const QString secondName = at(inPlace ? QStringLiteral("second-name") : QStringLiteral("copy"));
+    writeBytes(path, "torn");
+    if (inPlace)
+        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(secondName).constData()),
+                 0);
+    else
+        writeBytes(secondName, expected);
+    if (backupLeft)
+        writeBytes(backup, "whole old content");
+    const QByteArray bytes = fits ? kilobytes(2, 'n') : kilobytes(64, 'n');
+
+    const auto outcome = pw::test::runInChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{16 * 1024, 16 * 1024};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return QByteArray("setrlimit failed");
+        const IoResult result = writeFileSafely(path, bytes);
+        return encodeOutcome(result.ok, result.error);
+    });
+
+    QVERIFY(outcome.finished && outcome.exitedCleanly);
+    QCOMPARE(outcome.output.startsWith("ok"), fits);
+    QCOMPARE(readBytes(path), expected);
+    QCOMPARE(readBytes(secondName), expected);
+    QStringList expectedNames = {QStringLiteral("page.html"), QFileInfo(secondName).fileName()};
+    expectedNames.sort();
+    QCOMPARE(entries(dir_->path()), expectedNames);
 }
 
 void TestFileIo::readRefused_data() {

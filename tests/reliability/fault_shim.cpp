@@ -4,11 +4,15 @@
 //   PW_FAULT_PREFIX  only calls on paths that start with this text are touched (a test's own
 //                    temporary folder); every other call passes straight through.
 //   PW_FAULT         comma-separated faults, each CALL[:ERRNO][@N]:
-//                      CALL   fdatasync, fsync, rename (also renameat, renameat2), linkat, write
+//                      CALL   fdatasync, fsync, rename (also renameat, renameat2), linkat, write,
+//                             pwrite (also pwrite64)
 //                      ERRNO  EIO (default), ENOSPC, EFBIG, EDQUOT, EROFS, EACCES
-//                      N      fail only the N-th matching call (1-based); all of them if absent
+//                      N      fail only the N-th matching call (1-based); "N+" the N-th and every
+//                             later one; all of them if absent
 //                    A failing write first stores half of its bytes and reports a short
 //                    write, as a filling disk does; the following writes then fail.
+//                    A name relative to a folder descriptor counts as the folder's path
+//                    followed by the name.
 //
 // Built only without sanitizers: the address sanitizer's runtime must come first in the
 // process and refuses to run beneath a preloaded library.
@@ -28,14 +32,16 @@
 
 namespace {
 
-enum Call { kFdatasync, kFsync, kRename, kLinkat, kWrite, kCallCount };
+enum Call { kFdatasync, kFsync, kRename, kLinkat, kWrite, kPwrite, kCallCount };
 
-const char* const kCallNames[kCallCount] = {"fdatasync", "fsync", "rename", "linkat", "write"};
+const char* const kCallNames[kCallCount] = {"fdatasync", "fsync", "rename",
+                                            "linkat",    "write", "pwrite"};
 
 struct Fault {
     bool active = false;
     int error = EIO;
     long nth = 0; // 0: every matching call
+    bool andLater = false;
     std::atomic<long> seen{0};
     std::atomic<bool> shortWriteDone{false};
 };
@@ -71,8 +77,11 @@ void parseFault(const char* begin, const char* end) {
             f.active = true;
             if (colon)
                 f.error = errnoByName(colon + 1, size_t((at ? at : end) - colon - 1));
-            if (at)
-                f.nth = std::strtol(at + 1, nullptr, 10);
+            if (at) {
+                char* after = nullptr;
+                f.nth = std::strtol(at + 1, &after, 10);
+                f.andLater = after && *after == '+';
+            }
             return;
         }
     }
@@ -117,13 +126,22 @@ bool fdUnderPrefix(int fd) {
     return underPrefix(target);
 }
 
+// A name relative to a folder descriptor, judged by the folder's own path.
+bool atUnderPrefix(int folder, const char* path) {
+    if (!path)
+        return false;
+    if (path[0] == '/' || folder == AT_FDCWD)
+        return underPrefix(path);
+    return fdUnderPrefix(folder);
+}
+
 // Whether this matching call is the one to fail; counts every matching call.
 bool shouldFail(Call call) {
     Fault& f = g_faults[call];
     if (!f.active)
         return false;
     const long count = ++f.seen;
-    return f.nth == 0 || count == f.nth;
+    return f.nth == 0 || count == f.nth || (f.andLater && count > f.nth);
 }
 
 template <typename Fn> Fn next(const char* name) {
@@ -166,7 +184,7 @@ int rename(const char* from, const char* to) {
 
 int renameat(int fromDir, const char* from, int toDir, const char* to) {
     configure();
-    if ((underPrefix(from) || underPrefix(to)) && shouldFail(kRename)) {
+    if ((atUnderPrefix(fromDir, from) || atUnderPrefix(toDir, to)) && shouldFail(kRename)) {
         errno = g_faults[kRename].error;
         return -1;
     }
@@ -176,7 +194,7 @@ int renameat(int fromDir, const char* from, int toDir, const char* to) {
 
 int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags) {
     configure();
-    if ((underPrefix(from) || underPrefix(to)) && shouldFail(kRename)) {
+    if ((atUnderPrefix(fromDir, from) || atUnderPrefix(toDir, to)) && shouldFail(kRename)) {
         errno = g_faults[kRename].error;
         return -1;
     }
@@ -186,7 +204,7 @@ int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned
 
 int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) {
     configure();
-    if (underPrefix(to) && shouldFail(kLinkat)) {
+    if (atUnderPrefix(toDir, to) && shouldFail(kLinkat)) {
         errno = g_faults[kLinkat].error;
         return -1;
     }
@@ -205,6 +223,23 @@ ssize_t write(int fd, const void* buf, size_t count) {
         return -1;
     }
     return real(fd, buf, count);
+}
+
+ssize_t pwrite(int fd, const void* buf, size_t count, off_t offset) {
+    configure();
+    static auto real = next<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
+    Fault& f = g_faults[kPwrite];
+    if (f.active && fdUnderPrefix(fd) && shouldFail(kPwrite)) {
+        if (count > 1 && !f.shortWriteDone.exchange(true))
+            return real(fd, buf, count / 2, offset);
+        errno = f.error;
+        return -1;
+    }
+    return real(fd, buf, count, offset);
+}
+
+ssize_t pwrite64(int fd, const void* buf, size_t count, off_t offset) {
+    return pwrite(fd, buf, count, offset);
 }
 
 } // extern "C"

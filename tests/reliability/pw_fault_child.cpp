@@ -11,15 +11,19 @@
 //       With --await-go 1 it first waits for a line on stdin, so a parent can start it ahead
 //       of time and let it loose at a moment of its choosing.
 //
+// --pieces N hands the bytes to the helper N bytes at a time, as the code window's Save does.
+//
 // --fsize-limit lowers RLIMIT_FSIZE and ignores SIGXFSZ, so a write past the limit fails with
 // EFBIG as on a full disk (root is bound by the limit too).
 
 #include "main/file_io.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -32,12 +36,23 @@ namespace {
 
 using SaveFn = std::function<pw::IoResult(const QString& path, const QByteArray& bytes)>;
 
+qsizetype g_pieceSize = 0; // 0: the whole content at once
+
 // How a save reaches the disk. "helper" calls the safe-write helper itself; saves through a
 // window's command are added here as further entries.
 const std::map<std::string, SaveFn>& saveRoutes() {
     static const std::map<std::string, SaveFn> routes = {
         {"helper", [](const QString& path, const QByteArray& bytes) {
-             return pw::writeFileSafely(path, bytes);
+             if (g_pieceSize <= 0)
+                 return pw::writeFileSafely(path, bytes);
+             qsizetype from = 0;
+             return pw::writeFileSafely(path, [&]() -> std::optional<QByteArrayView> {
+                 if (from == bytes.size())
+                     return std::nullopt;
+                 const qsizetype size = std::min(g_pieceSize, bytes.size() - from);
+                 from += size;
+                 return QByteArrayView(bytes).sliced(from - size, size);
+             });
          }}};
     return routes;
 }
@@ -78,6 +93,8 @@ void reportFailure(const pw::IoResult& result) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The program's name, so that its cache folder is the program's own.
+    QCoreApplication::setApplicationName(QStringLiteral("Pagewright"));
     QString via, path, dataPath, alternatePath;
     long long fsizeLimit = -1;
     long long count = -1;
@@ -98,6 +115,8 @@ int main(int argc, char** argv) {
             alternatePath = value;
         else if (!std::strcmp(arg, "--fsize-limit"))
             fsizeLimit = value.toLongLong();
+        else if (!std::strcmp(arg, "--pieces"))
+            g_pieceSize = value.toLongLong();
         else if (!std::strcmp(arg, "--count"))
             count = value.toLongLong();
         else if (!std::strcmp(arg, "--await-go"))

@@ -2,7 +2,8 @@
 // details window and OK in the Settings dialog, each under real faults. A failed save must
 // leave the old file byte for byte, show the file error message with the system's reason,
 // leave the window as it was before the command and leave no temporary file; a save that can
-// succeed must keep a symbolic link a link and the file's permission bits.
+// succeed must keep a symbolic link a link and the file's permission bits; in a folder the
+// user may not write, a writable file is saved in place.
 //
 // Faults a test cannot bring on itself (a file-size limit, a failing fdatasync or rename, a
 // read-only folder for a user other than root) strike a child process that builds the same
@@ -14,6 +15,7 @@
 #include "window_scenario.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -59,7 +61,7 @@ const FaultCase kFaults[] = {
      Where::InProcess},
     {"target's folder missing", Fault::FolderMissing, false, "No such file or directory", nullptr,
      Where::InProcess},
-    {"read-only folder", Fault::ReadOnlyFolder, false, "Permission denied", nullptr,
+    {"read-only folder, writable file", Fault::ReadOnlyFolder, true, "", nullptr,
      Where::ChildAsNobody},
     {"target is a symlink", Fault::Symlink, true, "", nullptr, Where::InProcess},
     {"permission bits kept", Fault::PermissionBits, true, "", nullptr, Where::InProcess},
@@ -81,6 +83,13 @@ mode_t modeOf(const QString& path) {
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return 0;
     return info.st_mode & 07777;
+}
+
+ino_t inodeOf(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return 0;
+    return info.st_ino;
 }
 
 bool setMode(const QString& path, mode_t mode) {
@@ -131,7 +140,11 @@ void TestWindowSaveFaults::runCase(Window window) {
     const QString real = base + QStringLiteral("/real");
     const QString bin = base + QStringLiteral("/bin");
     const QString pageSettings = base + QStringLiteral("/page-settings.txt");
-    QVERIFY(QDir().mkpath(work) && QDir().mkpath(real) && QDir().mkpath(bin));
+    // The per-user cache folder, where a save that writes in place keeps its backup when the
+    // file's own folder takes none.
+    const QString cache = base + QStringLiteral("/cache");
+    QVERIFY(QDir().mkpath(work) && QDir().mkpath(real) && QDir().mkpath(bin) &&
+            QDir().mkpath(cache) && giveToNobody(cache));
     writeBytes(pageSettings, {});
     QVERIFY(setMode(pageSettings, 0644));
     const QByteArray oldBytes = oldFileBytes(window);
@@ -175,6 +188,7 @@ void TestWindowSaveFaults::runCase(Window window) {
     const bool hadFile = !holder.isEmpty();
     const QByteArray oldHash = hadFile ? sha256(readBytes(holder)) : QByteArray();
     const mode_t oldMode = hadFile ? modeOf(holder) : 0;
+    const ino_t oldInode = hadFile ? inodeOf(holder) : 0;
 
     CommandOutcome outcome;
     if (fc.where == Where::InProcess) {
@@ -188,6 +202,7 @@ void TestWindowSaveFaults::runCase(Window window) {
             args << QStringLiteral("--fsize-limit")
                  << QString::number(expectedSavedBytes(window, oldBytes).size() / 2);
         QProcessEnvironment env;
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), cache);
         if (fc.shim) {
             env.insert(QStringLiteral("LD_PRELOAD"), faultShimPath());
             env.insert(QStringLiteral("PW_FAULT"), QString::fromLatin1(fc.shim));
@@ -209,6 +224,8 @@ void TestWindowSaveFaults::runCase(Window window) {
     if (fc.saves) {
         QCOMPARE(readBytes(holder), expectedSavedBytes(window, oldBytes));
         QCOMPARE(modeOf(holder), oldMode);
+        if (fc.fault == Fault::ReadOnlyFolder) // written in place: the very same file
+            QCOMPARE(inodeOf(holder), oldInode);
         QVERIFY2(QFileInfo(target).isSymLink() == (fc.fault == Fault::Symlink),
                  "the link was replaced by a file");
         QCOMPARE(outcome.after.fields, outcome.before.fields);
@@ -248,6 +265,8 @@ void TestWindowSaveFaults::runCase(Window window) {
     QCOMPARE(entriesOf(base), baseBefore);
     QCOMPARE(entriesOf(work), workBefore);
     QCOMPARE(entriesOf(real), realBefore);
+    QDirIterator backups(cache, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QVERIFY2(!backups.hasNext(), "a backup copy was left in the cache folder");
     if (fc.fault == Fault::TargetIsFolder)
         QCOMPARE(entriesOf(target), QStringList{QStringLiteral("inside.bin")});
 }
