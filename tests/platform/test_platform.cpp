@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -270,15 +271,18 @@ void TestPlatform::qtFileDialog() {
         if (!dialog)
             return;
         seen.found = true;
+        // However this ends, a failed check included, the dialog does not stay open.
+        const auto closeDialog = qScopeGuard([dialog] {
+            if (dialog->isVisible())
+                dialog->reject();
+        });
         seen.acceptMode = dialog->acceptMode();
         seen.native = !dialog->testOption(QFileDialog::DontUseNativeDialog);
         seen.confirmOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
         seen.directory = dialog->directory().absolutePath();
         seen.selected = dialog->selectedFiles();
-        if (pick == Pick::Cancel) {
-            dialog->reject();
+        if (pick == Pick::Cancel)
             return;
-        }
         // The folder is listed in the background; a user acts once it is shown, and a late
         // listing would otherwise select the start file over the typed name.
         auto* model = dialog->findChild<QFileSystemModel*>();
@@ -323,8 +327,6 @@ void TestPlatform::qtFileDialog() {
             QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
         }
         seen.stillOpen = dialog->isVisible();
-        if (seen.stillOpen)
-            dialog->reject();
     });
 
     QtFileDialogs dialogs;
