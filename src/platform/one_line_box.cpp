@@ -23,7 +23,18 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != box_ || box_->isReadOnly() || forwarding_)
+        // The box is asked nothing about other events: they come also while it is being
+        // destroyed, when it is no longer a QLineEdit.
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::ContextMenu:
+        case QEvent::Drop:
+            break;
+        default:
+            return false;
+        }
+        if (watched != box_ || forwarding_ || box_->isReadOnly())
             return false;
         switch (event->type()) {
         case QEvent::KeyPress: {
