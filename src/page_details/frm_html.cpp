@@ -3,6 +3,7 @@
 #include "code_window/frm_html_code.h"
 #include "main/app.h"
 #include "main/file_io.h"
+#include "platform/one_line_box.h"
 #include "settings/frm_setting.h"
 
 #include <QAction>
@@ -84,6 +85,7 @@ void frmHTML::buildControls() {
         field->setObjectName(QLatin1String(name));
         field->setFont(sansFont(points));
         field->setMaxLength(kFieldLimit);
+        keepPastesOnOneLine(field);
         placeInTwips(field, left, top, width, height);
     };
     const auto button = [client](QPushButton*& field, const char* name, const QString& caption,
@@ -344,22 +346,24 @@ bool frmHTML::openCommand() {
 }
 
 bool frmHTML::saveCommand() {
+    const Named before = named();
     // A name typed into the open dialog that names no file yet: ask where the page goes.
     if (fileIsMissing(dlgOpen.FileName) && modified_) {
         dlgOpen.DefaultExt = kDefaultExt;
         if (!dlgOpen.ShowSave())
             return false;
     }
-    return savePage();
+    return savePage(before);
 }
 
 bool frmHTML::saveAsCommand() {
+    const Named before = named();
     dlgOpen.DefaultExt = kDefaultExt;
     if (!dlgOpen.ShowSave())
         return false;
     if (dlgOpen.FileName.isEmpty())
         return false;
-    return savePage();
+    return savePage(before);
 }
 
 bool frmHTML::printCommand() {
@@ -374,9 +378,17 @@ bool frmHTML::printCommand() {
     return true;
 }
 
-bool frmHTML::savePage() {
-    if (!PrepareFile() || !SaveFile())
+frmHTML::Named frmHTML::named() const {
+    return {dlgOpen.FileName, windowTitle()};
+}
+
+bool frmHTML::savePage(const Named& before) {
+    if (!PrepareFile() || !SaveFile()) {
+        // The window keeps naming the file it really holds, not one that was never written.
+        dlgOpen.FileName = before.fileName;
+        setWindowTitle(before.title);
         return false;
+    }
     modified_ = false;
     return true;
 }
@@ -423,7 +435,7 @@ bool frmHTML::SaveFirst() {
         return true;
     switch (platform_.messages.show(this, Message::yesNoCancel(tr("Save the file?"), tr("Save")))) {
     case MsgAnswer::Yes:
-        return savePage();
+        return savePage(named());
     case MsgAnswer::No:
         NewFile();
         // The reset page is a new, untitled page: a later Save must not overwrite the file
@@ -440,6 +452,7 @@ bool frmHTML::FinishExit() {
     switch (platform_.messages.show(
         this, Message::yesNoCancel(tr("Save file before exiting?"), tr("Save File?")))) {
     case MsgAnswer::Yes: {
+        const Named before = named();
         if (fileIsMissing(dlgOpen.FileName) && modified_) {
             const bool chosen = dlgOpen.ShowSave();
             dlgOpen.DefaultExt = kDefaultExt;
@@ -447,7 +460,7 @@ bool frmHTML::FinishExit() {
                 return false;
         }
         // Only a page that is safely on disk may end the program.
-        if (!savePage())
+        if (!savePage(before))
             return false;
         endProgram();
         return true;

@@ -106,8 +106,15 @@ private:
     bool saveAsCommand();
     bool printCommand();
 
-    // PrepareFile, SaveFile, then the page counts as saved.
-    bool savePage();
+    // The current file name and the title, as a failed save leaves them.
+    struct Named {
+        QString fileName;
+        QString title;
+    };
+    Named named() const;
+    // PrepareFile, SaveFile, then the page counts as saved. A failure returns the name and
+    // the title to what they were before the command.
+    bool savePage(const Named& before);
     void endProgram();
     // Keeps the first failure of a command for its handler; always false, so a procedure
     // can end with `return fail(reason);`.

@@ -49,7 +49,10 @@ class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
     // Returns the chosen path, or nothing when the user cancelled. The dialog starts from
-    // startName; defaultExt (without the point) is offered for names typed without one.
+    // startName, the window's current file; defaultExt (without the point) goes to names as
+    // finalFileName (file_dialog.h) says, and the returned path is that final name. A Save
+    // dialog asks before it closes on another existing file (asksBeforeReplacing); declining
+    // returns to the dialog.
     virtual std::optional<QString> askFileName(QWidget* parent, FileDialogKind kind,
                                                const QString& startName,
                                                const QString& defaultExt) = 0;

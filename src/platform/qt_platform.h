@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 
+#include <QFileDialog>
 #include <QList>
 #include <QPrinter>
 #include <memory>
@@ -13,6 +14,27 @@ namespace pw {
 class QtMessageBoxes final : public MessageBoxes {
 protected:
     MsgAnswer ask(QWidget* parent, const Message& message) override;
+};
+
+// Qt's own (not the desktop's) file dialog, deciding the chosen name by the program's rules
+// (file_dialog.h). Public so tests can find it while it runs.
+class NamedFileDialog final : public QFileDialog {
+public:
+    NamedFileDialog(QWidget* parent, FileDialogKind kind, QString currentName,
+                    QString defaultExt);
+    // The final name once the dialog was accepted, else empty.
+    const QString& chosen() const { return chosen_; }
+
+protected:
+    void accept() override;
+
+private:
+    void enterFolder(const QString& folder);
+
+    FileDialogKind kind_;
+    QString currentName_;
+    QString defaultExt_;
+    QString chosen_;
 };
 
 class QtFileDialogs final : public FileDialogs {

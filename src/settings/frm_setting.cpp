@@ -1,11 +1,14 @@
 #include "settings/frm_setting.h"
 
 #include "main/app.h"
+#include "main/text_encoding.h"
+#include "platform/one_line_box.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QValidator>
 
 namespace pw {
 
@@ -23,12 +26,24 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption, int
     return label;
 }
 
-// Every box holds at most a field's worth of characters, so what is typed fits the file whole.
+// A field holds 256 bytes as the file writes them, fewer characters where they take more than
+// one byte each: an edit that would not fit is refused, so nothing is cut when the file is
+// written.
+class FieldValidator final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        return fitsSettingsField(input) ? Acceptable : Invalid;
+    }
+};
+
 QLineEdit* makeBox(QWidget* parent, const char* name, QLabel* label, int left, int top, int width,
                    int height) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QLatin1String(name));
     box->setMaxLength(kSettingsFieldBytes);
+    box->setValidator(new FieldValidator(box));
+    keepPastesOnOneLine(box);
     placeInTwips(box, left, top, width, height);
     label->setBuddy(box);
     return box;
@@ -110,7 +125,35 @@ SettingsRecord frmSetting::boxValues() const {
     return values;
 }
 
+bool frmSetting::allValuesFit() {
+    const QList<std::pair<QLabel*, QLineEdit*>> fields = {
+        {Label4, txtTitleSettings},      {Label8, txtPicLink},     {Label6, txtPicURLSettings},
+        {Label5, txtWebsiteDescription}, {Label1, txtURLSettings}, {Label7, txtEmailDescription},
+        {Label2, txtEmailSettings}};
+    for (const auto& [label, box] : fields) {
+        if (fitsSettingsField(box->text()))
+            continue;
+        // Only a value read from a settings file in another code page can be too long: the
+        // box refuses every edit that would make it so. It is never cut without a word.
+        QString caption = label->text();
+        caption.remove(QLatin1Char('&'));
+        platform_.messages.show(
+            this, Message::ok(tr("The %1 does not fit the settings file: it takes %2 bytes, "
+                                 "and a field keeps %3. Shorten it and press OK again.")
+                                  .arg(caption)
+                                  .arg(encodeText(box->text()).size())
+                                  .arg(kSettingsFieldBytes),
+                              windowTitle()));
+        box->setFocus();
+        box->selectAll();
+        return false;
+    }
+    return true;
+}
+
 void frmSetting::cmdOK_Click() {
+    if (!allValuesFit())
+        return;
     settings_ = boxValues();
     // When the defaults could not be stored the user keeps what was typed and may try again
     // or cancel; the page details window is changed only together with the file.

@@ -48,6 +48,9 @@ protected:
 
 private:
     SettingsRecord boxValues() const;
+    // Tells the user about the first value that does not fit its field, and puts the caret
+    // there; true when every value fits.
+    bool allValuesFit();
 
     Platform& platform_;
     QString settingsPath_;

@@ -69,6 +69,10 @@ SettingsRecord decodeSettings(const QByteArray& fileBytes) {
     return result;
 }
 
+bool fitsSettingsField(const QString& value) {
+    return encodeText(value).size() <= kSettingsFieldBytes;
+}
+
 QByteArray encodeSettings(const SettingsRecord& record, const QByteArray& oldFileBytes) {
     QByteArray bytes;
     bytes.reserve(qMax<qsizetype>(kSettingsRecordBytes, oldFileBytes.size()));

@@ -23,6 +23,10 @@ constexpr int kSettingsFieldBytes = 256;
 constexpr int kSettingsFieldCount = 7;
 constexpr int kSettingsRecordBytes = kSettingsFieldBytes * kSettingsFieldCount; // 1792
 
+// Whether a value fits its field whole, as the file writes it (UTF-8): a field holds
+// kSettingsFieldBytes bytes, however many characters that is.
+bool fitsSettingsField(const QString& value);
+
 // Decodes record 1 from the file's bytes: a short file reads as if zero bytes followed; each
 // field loses its blanks at both ends and then ends before its first zero character.
 SettingsRecord decodeSettings(const QByteArray& fileBytes);

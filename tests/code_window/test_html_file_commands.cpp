@@ -104,8 +104,8 @@ private Q_SLOTS:
     void saveOpenSaveGrowsByOneLineEnd();
     void openDecodesTheFile_data();
     void openDecodesTheFile();
-    void saveReplacesWithoutAsking_data();
-    void saveReplacesWithoutAsking();
+    void saveDialogAsksBeforeReplacingAnotherFile_data();
+    void saveDialogAsksBeforeReplacingAnotherFile();
     void saveWithMissingCurrentFile_data();
     void saveWithMissingCurrentFile();
     void cancelledDialogCancels_data();
@@ -262,31 +262,98 @@ void TestHtmlFileCommands::openDecodesTheFile() {
     QCOMPARE(readBytes(file), bytes);
 }
 
-void TestHtmlFileCommands::saveReplacesWithoutAsking_data() {
+void TestHtmlFileCommands::saveDialogAsksBeforeReplacingAnotherFile_data() {
     QTest::addColumn<int>("item");
-    QTest::newRow("Save HTML onto the current file") << int(SaveItem);
-    QTest::newRow("Save As HTML onto an existing file") << int(SaveAsItem);
+    QTest::addColumn<QString>("holds"); // the current file: "page.html", "gone.html" or none
+    QTest::addColumn<QList<MsgAnswer>>("answers");
+    QTest::addColumn<QStringList>("typed"); // the Save dialog's answers in turn; "" cancels
+    QTest::addColumn<QList<bool>>("replace");
+    QTest::addColumn<QStringList>("asked"); // the names the Save dialog asked about
+    QTest::addColumn<QString>("written");   // empty: nothing written
+
+    using Answers = QList<MsgAnswer>;
+    using Replace = QList<bool>;
+    const QString page = QStringLiteral("page.html");
+    const QString gone = QStringLiteral("gone.html");
+    const QString other = QStringLiteral("other.html");
+    QTest::newRow("Save HTML of the current file: no dialog, no question")
+        << int(SaveItem) << page << Answers{} << QStringList{} << Replace{} << QStringList{}
+        << page;
+    QTest::newRow("Save As onto the current file: no question")
+        << int(SaveAsItem) << page << Answers{} << QStringList{page} << Replace{}
+        << QStringList{} << page;
+    QTest::newRow("Save As onto another file: asked, replaced")
+        << int(SaveAsItem) << page << Answers{} << QStringList{other} << Replace{true}
+        << QStringList{other} << other;
+    QTest::newRow("Save As, another file typed bare: declined, cancelled")
+        << int(SaveAsItem) << page << Answers{} << QStringList{"other", ""} << Replace{false}
+        << QStringList{other} << QString();
+    QTest::newRow("Save As, declined, then a new name")
+        << int(SaveAsItem) << page << Answers{} << QStringList{other, "new.html"}
+        << Replace{false} << QStringList{other} << "new.html";
+    QTest::newRow("Save HTML of a never-saved text onto another file: replaced")
+        << int(SaveItem) << QString() << Answers{} << QStringList{other} << Replace{true}
+        << QStringList{other} << other;
+    QTest::newRow("Save HTML, missing current file: declined, cancelled")
+        << int(SaveItem) << gone << Answers{} << QStringList{other, ""} << Replace{false}
+        << QStringList{other} << QString();
+    QTest::newRow("Close, Yes, missing current file: declined, cancelled")
+        << int(CloseItem) << gone << Answers{MsgAnswer::Yes} << QStringList{other, ""}
+        << Replace{false} << QStringList{other} << QString();
+    QTest::newRow("Close, Yes, missing current file: replaced")
+        << int(CloseItem) << gone << Answers{MsgAnswer::Yes} << QStringList{other}
+        << Replace{true} << QStringList{other} << other;
+    QTest::newRow("New HTML, Yes, never-saved text: replaced")
+        << int(NewItem) << QString() << Answers{MsgAnswer::Yes} << QStringList{other}
+        << Replace{true} << QStringList{other} << other;
 }
 
-void TestHtmlFileCommands::saveReplacesWithoutAsking() {
+void TestHtmlFileCommands::saveDialogAsksBeforeReplacingAnotherFile() {
     QFETCH(int, item);
+    QFETCH(QString, holds);
+    QFETCH(QList<MsgAnswer>, answers);
+    QFETCH(QStringList, typed);
+    QFETCH(QList<bool>, replace);
+    QFETCH(QStringList, asked);
+    QFETCH(QString, written);
     CodeWindowFixture f;
-    const QString file = f.path(QStringLiteral("page.html"));
-    writeBytes(file, "a much longer old content than the new one\r\n");
-    holdFile(f, file, QStringLiteral("new"), true);
-    if (item == SaveAsItem) {
-        holdFile(f, QString(), QStringLiteral("new"), true);
-        f.rec.fileAnswers = {file};
-    }
+    const QByteArray old = "a much longer old content than the new one\r\n";
+    writeBytes(f.path(QStringLiteral("page.html")), old);
+    writeBytes(f.path(QStringLiteral("other.html")), old);
+    holdFile(f, holds.isEmpty() ? QString() : f.path(holds), QStringLiteral("new"), true);
+    f.w.dlgOpen.DefaultExt = QStringLiteral("html"); // as after an earlier dialog
+    const WindowState before = WindowState::of(f.w);
+    f.rec.answers = answers;
+    for (const QString& name : typed)
+        f.rec.fileAnswers << (name.isEmpty() ? std::nullopt : std::optional(f.path(name)));
+    f.rec.replaceAnswers = replace;
 
     trigger(f, item);
 
-    QCOMPARE(f.rec.dialogs.size(), item == SaveAsItem ? 1 : 0);
-    QCOMPARE(readBytes(file), QByteArray("new\r\n"));
-    QCOMPARE(describeMessages(f.rec), QStringList{saved(file)});
-    QCOMPARE(folderContents(f.dir.path()), QStringList{QStringLiteral("page.html")});
-    QVERIFY(!f.w.Modified());
-    QCOMPARE(f.w.windowTitle(), titleFor(file));
+    QStringList seen;
+    for (const auto& dialog : f.rec.dialogs) {
+        QCOMPARE(dialog.startName, before.fileName);
+        for (const QString& name : dialog.replaceAsked)
+            seen << QFileInfo(name).fileName();
+    }
+    QCOMPARE(seen, asked);
+    QVERIFY(f.rec.fileAnswers.isEmpty() && f.rec.replaceAnswers.isEmpty());
+    QCOMPARE(f.rec.unscriptedDialogs, 0);
+    for (const char* name : {"page.html", "other.html"}) {
+        if (written != QLatin1String(name))
+            QCOMPARE(readBytes(f.path(QLatin1String(name))), old);
+    }
+    if (written.isEmpty()) {
+        COMPARE_STATE(f.w, before);
+        QVERIFY(f.rec.messages.size() == answers.size());
+    } else {
+        QCOMPARE(readBytes(f.path(written)), QByteArray("new\r\n"));
+        // Closing forgets the name; the message says where the text went.
+        QVERIFY(describeMessages(f.rec).contains(saved(f.path(written))));
+        if (item != CloseItem)
+            QCOMPARE(f.w.dlgOpen.FileName, f.path(written));
+        QVERIFY(!f.w.Modified());
+    }
 }
 
 void TestHtmlFileCommands::saveWithMissingCurrentFile_data() {

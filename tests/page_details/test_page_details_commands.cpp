@@ -3,6 +3,7 @@
 #include "support/test_util.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -132,10 +133,13 @@ private Q_SLOTS:
     void saveWritesTheOpenedFileWithoutADialog();
     void saveOfANeverSavedPageAsksForAName_data();
     void saveOfANeverSavedPageAsksForAName();
-    void saveAsReplacesWithoutAsking();
+    void saveDialogAsksBeforeReplacingAnotherFile_data();
+    void saveDialogAsksBeforeReplacingAnotherFile();
     void saveAsCancelledWritesNothing();
     void saveFailureKeepsTheOldFile_data();
     void saveFailureKeepsTheOldFile();
+    void pastedLineBreaksDoNotStopSaving_data();
+    void pastedLineBreaksDoNotStopSaving();
 
     void print_data();
     void print();
@@ -431,25 +435,30 @@ void TestPageDetailsCommands::openOfAMissingNameChangesNothing() {
 void TestPageDetailsCommands::openFailureChangesNothing_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("file");
     const QByteArray line = "\"x\"\r\n";
-    QTest::newRow("empty file") << QByteArray() << "empty";
-    QTest::newRow("seven lines") << line.repeated(7) << "ends after line 7";
+    QTest::newRow("empty file") << QByteArray() << "empty" << "bad.txt";
+    QTest::newRow("seven lines") << line.repeated(7) << "ends after line 7" << "bad.txt";
     QTest::newRow("empty line 3") << line.repeated(2) + "\r\n" + line.repeated(5)
-                                  << "line 3 is empty";
+                                  << "line 3 is empty" << "bad.txt";
     QTest::newRow("lone double quote")
-        << line.repeated(4) + "\"\r\n" + line.repeated(3) << "line 5 holds only a double quote";
+        << line.repeated(4) + "\"\r\n" + line.repeated(3) << "line 5 holds only a double quote"
+        << "bad.txt";
     QTest::newRow("LF line ends") << QByteArray(pageFileBytes(kPageB)).replace("\r\n", "\n")
-                                  << "ends after line 1";
-    QTest::newRow("a FIFO") << QByteArray("<fifo>") << "not a regular file";
+                                  << "ends after line 1" << "bad.txt";
+    QTest::newRow("a FIFO") << QByteArray("<fifo>") << "not a regular file" << "bad.txt";
+    // After an earlier dialog the default extension is "txt": the file is still itself.
+    QTest::newRow("seven lines, no extension") << line.repeated(7) << "ends after line 7" << "bad";
 }
 
 void TestPageDetailsCommands::openFailureChangesNothing() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, reason);
+    QFETCH(QString, file);
     Page page;
     const QString a = page.path("a.txt");
     page.savedAs(kPageA, a);
-    const QString bad = page.path("bad.txt");
+    const QString bad = page.path(file);
     if (bytes == "<fifo>")
         QCOMPARE(::mkfifo(QFile::encodeName(bad).constData(), 0600), 0);
     else
@@ -577,22 +586,97 @@ void TestPageDetailsCommands::saveOfANeverSavedPageAsksForAName() {
     page.checkScriptUsed();
 }
 
-void TestPageDetailsCommands::saveAsReplacesWithoutAsking() {
-    Page page;
-    const QString a = page.path("a.txt");
-    page.savedAs(kPageA, a);
-    const QString other = page.path("other.txt");
-    writeBytes(other, QByteArray(5000, 'z'));
+void TestPageDetailsCommands::saveDialogAsksBeforeReplacingAnotherFile_data() {
+    QTest::addColumn<int>("item");
+    QTest::addColumn<bool>("saved"); // the page was saved as a.txt before; else never saved
+    QTest::addColumn<QList<MsgAnswer>>("answers");
+    QTest::addColumn<QStringList>("typed"); // the Save dialog's answers in turn; "" cancels
+    QTest::addColumn<QList<bool>>("replace");
+    QTest::addColumn<QStringList>("asked"); // the names the Save dialog asked about
+    QTest::addColumn<QString>("written");   // empty: nothing written
 
-    page.desktop.fileAnswers = {page.path("other")};
-    page.trigger(SaveAs);
-    QCOMPARE(page.desktop.dialogs.size(), 1);
-    QCOMPARE(page.desktop.dialogs[0].startName, a);
-    QCOMPARE(page.desktop.dialogs[0].defaultExt, QStringLiteral("txt"));
-    QCOMPARE(bytesOf(other), pageFileBytes(kPageA));
-    QCOMPARE(bytesOf(a), pageFileBytes(kPageA));
-    QCOMPARE(page.window->windowTitle(), title(other));
-    QCOMPARE(messages(page.desktop), QStringList({savedMessage(other)}));
+    using Answers = QList<MsgAnswer>;
+    using Replace = QList<bool>;
+    const QString a = QStringLiteral("a.txt");
+    const QString other = QStringLiteral("other.txt");
+    const Answers yes{MsgAnswer::Yes};
+    QTest::newRow("Save As onto the current file: no question")
+        << int(SaveAs) << true << Answers{} << QStringList{a} << Replace{} << QStringList{} << a;
+    QTest::newRow("Save As onto another file typed bare: asked, replaced")
+        << int(SaveAs) << true << Answers{} << QStringList{"other"} << Replace{true}
+        << QStringList{other} << other;
+    QTest::newRow("Save As onto another file: declined, cancelled")
+        << int(SaveAs) << true << Answers{} << QStringList{other, ""} << Replace{false}
+        << QStringList{other} << QString();
+    QTest::newRow("Save As, declined, then a new name")
+        << int(SaveAs) << true << Answers{} << QStringList{other, "new.txt"} << Replace{false}
+        << QStringList{other} << "new.txt";
+    QTest::newRow("Save of a never-saved page onto another file: replaced")
+        << int(Save) << false << Answers{} << QStringList{other} << Replace{true}
+        << QStringList{other} << other;
+    QTest::newRow("Save of a never-saved page: declined, cancelled")
+        << int(Save) << false << Answers{} << QStringList{other, ""} << Replace{false}
+        << QStringList{other} << QString();
+    QTest::newRow("Exit, Yes, never-saved page: declined, cancelled")
+        << int(Exit) << false << yes << QStringList{other, ""} << Replace{false}
+        << QStringList{other} << QString();
+    QTest::newRow("Exit, Yes, never-saved page: replaced")
+        << int(Exit) << false << yes << QStringList{other} << Replace{true} << QStringList{other}
+        << other;
+    QTest::newRow("New, Yes, never-saved page: replaced")
+        << int(New) << false << yes << QStringList{other} << Replace{true} << QStringList{other}
+        << other;
+}
+
+void TestPageDetailsCommands::saveDialogAsksBeforeReplacingAnotherFile() {
+    QFETCH(int, item);
+    QFETCH(bool, saved);
+    QFETCH(QList<MsgAnswer>, answers);
+    QFETCH(QStringList, typed);
+    QFETCH(QList<bool>, replace);
+    QFETCH(QStringList, asked);
+    QFETCH(QString, written);
+    Page page;
+    const QByteArray old(5000, 'z');
+    writeBytes(page.path("other.txt"), old);
+    if (saved)
+        page.savedAs(kPageA, page.path("a.txt"));
+    page.fill(kPageB);
+    page.window->dlgOpen.DefaultExt = QStringLiteral("txt"); // as after an earlier dialog
+    const QString nameBefore = page.fileName();
+    const QString titleBefore = page.window->windowTitle();
+    page.desktop.answers = answers;
+    for (const QString& name : typed)
+        page.desktop.fileAnswers << (name.isEmpty() ? std::nullopt
+                                                    : std::optional(page.path(name)));
+    page.desktop.replaceAnswers = replace;
+
+    page.trigger(item);
+
+    QStringList seen;
+    for (const auto& dialog : page.desktop.dialogs) {
+        QCOMPARE(dialog.kind, FileDialogKind::Save);
+        QCOMPARE(dialog.startName, nameBefore);
+        for (const QString& name : dialog.replaceAsked)
+            seen << QFileInfo(name).fileName();
+    }
+    QCOMPARE(seen, asked);
+    QVERIFY(page.desktop.replaceAnswers.isEmpty());
+    if (written != QLatin1String("other.txt"))
+        QCOMPARE(bytesOf(page.path("other.txt")), old);
+    if (saved && written != QLatin1String("a.txt"))
+        QCOMPARE(bytesOf(page.path("a.txt")), pageFileBytes(kPageA));
+    if (written.isEmpty()) {
+        QVERIFY(page.window->Modified());
+        QCOMPARE(page.fileName(), nameBefore);
+        QCOMPARE(page.window->windowTitle(), titleBefore);
+        QCOMPARE(page.desktop.endProgramCalls, 0);
+    } else {
+        QCOMPARE(bytesOf(page.path(written)), pageFileBytes(kPageB));
+        QCOMPARE(page.fileName(), page.path(written));
+        QVERIFY(messages(page.desktop).contains(savedMessage(page.path(written))));
+        QCOMPARE(page.desktop.endProgramCalls, item == Exit ? 1 : 0);
+    }
     page.checkScriptUsed();
 }
 
@@ -622,6 +706,8 @@ void TestPageDetailsCommands::saveFailureKeepsTheOldFile_data() {
     QTest::newRow("Save As onto a folder") << int(SaveAs) << "sub.d" << QString() << "folder";
     QTest::newRow("Save of a title holding a CR") << int(Save) << QString() << "two\rlines"
                                                   << "title holds a line break";
+    QTest::newRow("New, Yes, of a title holding a CR") << int(New) << QString() << "a\rb"
+                                                       << "title holds a line break";
     QTest::newRow("Save As of a text holding CR LF") << int(SaveAs) << "a.txt"
                                                      << "x\r\ny"
                                                      << "title holds a line break";
@@ -641,14 +727,50 @@ void TestPageDetailsCommands::saveFailureKeepsTheOldFile() {
 
     if (item == SaveAs)
         page.desktop.fileAnswers = {page.path(target)};
+    if (item == New)
+        page.desktop.answers = {MsgAnswer::Yes};
     page.trigger(item);
-    QCOMPARE(messages(page.desktop), QStringList({kFileError}));
+    QCOMPARE(messages(page.desktop), item == New ? QStringList({kSaveQuestion, kFileError})
+                                                 : QStringList({kFileError}));
     QVERIFY2(lastDetail(page.desktop).contains(reason), qPrintable(lastDetail(page.desktop)));
     QCOMPARE(bytesOf(a), pageFileBytes(kPageA));
     QCOMPARE(page.boxTexts(), before);
     QVERIFY(page.window->Modified());
+    // The window still names the file it holds, not the one that was never written.
+    QCOMPARE(page.fileName(), a);
+    QCOMPARE(page.window->windowTitle(), title(a));
     QCOMPARE(QDir(page.dir.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList({"a.txt", "settings.txt"}));
+    page.checkScriptUsed();
+}
+
+void TestPageDetailsCommands::pastedLineBreaksDoNotStopSaving_data() {
+    QTest::addColumn<int>("line");
+    for (int line = 0; line < kPageDetailsLineCount; ++line)
+        QTest::newRow(qPrintable(pageBoxNames().at(line))) << line;
+}
+
+void TestPageDetailsCommands::pastedLineBreaksDoNotStopSaving() {
+    QFETCH(int, line);
+    Page page;
+    page.fill(kPageA);
+    page.window->show();
+    QApplication::setActiveWindow(page.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(page.window.get()));
+    QLineEdit* target = page.box(qPrintable(pageBoxNames().at(line)));
+    target->setFocus();
+    target->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("one\r\ntwo\nthree\rfour"));
+    QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(target->text(), QStringLiteral("one two three four"));
+
+    const QString path = page.path("p.txt");
+    page.desktop.fileAnswers = {path};
+    page.trigger(SaveAs);
+    QStringList expected = kPageA;
+    expected[line] = QStringLiteral("one two three four");
+    QCOMPARE(bytesOf(path), pageFileBytes(expected));
+    QCOMPARE(messages(page.desktop), QStringList({savedMessage(path)}));
     page.checkScriptUsed();
 }
 
@@ -771,6 +893,7 @@ void TestPageDetailsCommands::exitPrompt() {
     const QStringList page_ = page.boxTexts();
     const bool modifiedBefore = page.window->Modified();
     const QString titleBefore = page.window->windowTitle();
+    const QString nameBefore = page.fileName();
     page.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(page.window.get()));
 
@@ -796,9 +919,9 @@ void TestPageDetailsCommands::exitPrompt() {
         QVERIFY(!page.window->Modified());
     } else {
         QCOMPARE(page.window->Modified(), modifiedBefore);
-        // A save that failed has already titled the window with the name it tried.
-        if (!error)
-            QCOMPARE(page.window->windowTitle(), titleBefore);
+        // A failed save leaves the window named as it was.
+        QCOMPARE(page.window->windowTitle(), titleBefore);
+        QCOMPARE(page.fileName(), nameBefore);
         if (start.startsWith("saved"))
             QCOMPARE(bytesOf(a), pageFileBytes(kPageA));
     }

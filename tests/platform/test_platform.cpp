@@ -11,9 +11,12 @@
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QTreeView>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -185,108 +188,171 @@ void TestPlatform::printerDialogReportsTheAnswer() {
     QVERIFY(desktop.dialogs.isEmpty());
 }
 
+// How the user settles on a name in the real dialog.
+enum class Pick { Cancel, Type, DoubleClick };
+Q_DECLARE_METATYPE(Pick)
+
 void TestPlatform::qtFileDialog_data() {
     QTest::addColumn<FileDialogKind>("kind");
-    QTest::addColumn<QString>("startName"); // in the test folder
     QTest::addColumn<QString>("defaultExt");
-    QTest::addColumn<QString>("typed");  // empty: cancel
-    QTest::addColumn<QString>("chosen"); // empty: nothing chosen
+    QTest::addColumn<Pick>("pick");
+    QTest::addColumn<QString>("name");     // typed, or the listed file double-clicked
+    QTest::addColumn<QString>("question"); // the question shown, if any
+    QTest::addColumn<bool>("replace");     // the answer to it
+    QTest::addColumn<QString>("chosen");   // empty: nothing chosen, the dialog was cancelled
 
+    // The folder holds old.html (the window's current file), notes, notes.html and index.html.
     const auto open = FileDialogKind::Open;
     const auto save = FileDialogKind::Save;
     const QString html = QStringLiteral("html");
-    QTest::newRow("save cancelled")
-        << save << QStringLiteral("old.html") << html << QString() << QString();
-    QTest::newRow("save typed bare name") << save << QStringLiteral("old.html") << html
-                                          << QStringLiteral("new") << QStringLiteral("new.html");
-    QTest::newRow("save over an existing file asks nothing")
-        << save << QStringLiteral("other.html") << html << QStringLiteral("old.html")
-        << QStringLiteral("old.html");
+    const QString none;
+    const auto replaceQuestion = [](const char* file) {
+        return QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(file);
+    };
+    QTest::newRow("save cancelled") << save << html << Pick::Cancel << none << none << false << none;
+    QTest::newRow("save, new name typed bare: extension added")
+        << save << html << Pick::Type << "new" << none << false << "new.html";
     QTest::newRow("save without default extension")
-        << save << QStringLiteral("old.html") << QString() << QStringLiteral("new")
-        << QStringLiteral("new");
-    QTest::newRow("open existing file") << open << QStringLiteral("old.html") << html
-                                        << QStringLiteral("old.html") << QStringLiteral("old.html");
-    QTest::newRow("open cancelled") << open << QString() << html << QString() << QString();
+        << save << none << Pick::Type << "new" << none << false << "new";
+    QTest::newRow("save, typed name of the current file: no question")
+        << save << html << Pick::Type << "old.html" << none << false << "old.html";
+    QTest::newRow("save, current file typed bare: no question")
+        << save << html << Pick::Type << "old" << none << false << "old.html";
+    QTest::newRow("save, other file picked: asked, replaced")
+        << save << html << Pick::DoubleClick << "index.html" << replaceQuestion("index.html")
+        << true << "index.html";
+    QTest::newRow("save, other file typed bare: asked about it, declined, dialog stays")
+        << save << html << Pick::Type << "index" << replaceQuestion("index.html") << false << none;
+    QTest::newRow("save, existing file without extension typed: that file")
+        << save << html << Pick::Type << "notes" << replaceQuestion("notes") << true << "notes";
+    QTest::newRow("save, existing file without extension picked: that file")
+        << save << html << Pick::DoubleClick << "notes" << replaceQuestion("notes") << true
+        << "notes";
+    QTest::newRow("save, name with quotes is that name")
+        << save << html << Pick::Type << "My \"notes\" page.html" << none << false
+        << "My \"notes\" page.html";
+    QTest::newRow("save, name in quotes is not the file inside them")
+        << save << html << Pick::Type << "\"notes\"" << none << false << "\"notes\".html";
+    QTest::newRow("open, existing file without extension picked")
+        << open << html << Pick::DoubleClick << "notes" << none << false << "notes";
+    QTest::newRow("open, existing file without extension typed")
+        << open << html << Pick::Type << "notes" << none << false << "notes";
+    QTest::newRow("open, bare name of a file with the extension")
+        << open << html << Pick::Type << "index" << none << false << "index.html";
+    QTest::newRow("open, name with quotes names no file: refused")
+        << open << html << Pick::Type << "My \"notes\" page.html"
+        << "My \"notes\" page.html\nFile not found.\nPlease verify the correct file name was given."
+        << false << none;
+    QTest::newRow("open cancelled") << open << html << Pick::Cancel << none << none << false << none;
 }
 
 void TestPlatform::qtFileDialog() {
     QFETCH(FileDialogKind, kind);
-    QFETCH(QString, startName);
     QFETCH(QString, defaultExt);
-    QFETCH(QString, typed);
+    QFETCH(Pick, pick);
+    QFETCH(QString, name);
+    QFETCH(QString, question);
+    QFETCH(bool, replace);
     QFETCH(QString, chosen);
     QTemporaryDir dir;
-    pw::test::writeBytes(dir.filePath(QStringLiteral("old.html")), "x");
-    const QString start = startName.isEmpty() ? QString() : dir.filePath(startName);
+    for (const char* file : {"old.html", "notes", "notes.html", "index.html"})
+        pw::test::writeBytes(dir.filePath(QLatin1String(file)), "x");
+    const QString start = dir.filePath(QStringLiteral("old.html"));
 
     struct Seen {
-        bool found = false;
+        bool found = false, listed = false, active = false, stillOpen = false;
+        bool native = true, confirmOverwrite = true;
         QFileDialog::AcceptMode acceptMode = QFileDialog::AcceptOpen;
-        QFileDialog::FileMode fileMode = QFileDialog::AnyFile;
-        bool confirmOverwrite = true;
-        bool listed = false, active = false;
-        QString defaultSuffix, directory;
-        QStringList filters, selected;
+        QString directory, question;
+        QStringList selected;
     } seen;
     whenIdle([&] {
         auto* dialog = qobject_cast<QFileDialog*>(activeModal());
         if (!dialog)
             return;
         seen.found = true;
-        seen.acceptMode = dialog->acceptMode();
-        seen.fileMode = dialog->fileMode();
-        seen.confirmOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
-        seen.defaultSuffix = dialog->defaultSuffix();
-        seen.directory = dialog->directory().absolutePath();
-        seen.filters = dialog->nameFilters();
-        seen.selected = dialog->selectedFiles();
-        if (typed.isEmpty()) {
-            dialog->reject();
-            return;
-        }
-        // The folder is listed in the background; a user types once it is shown, and a late
-        // listing would otherwise select the start file over the typed name.
-        seen.listed = QTest::qWaitFor([dialog] {
-            auto* model = dialog->findChild<QFileSystemModel*>();
-            return model && model->rowCount(model->index(dialog->directory().absolutePath())) > 0;
+        // However this ends, a failed check included, the dialog does not stay open.
+        const auto closeDialog = qScopeGuard([dialog] {
+            if (dialog->isVisible())
+                dialog->reject();
         });
-        auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (nameBox) {
-            // Typing only takes over from the listed selection in a focused name box.
-            dialog->activateWindow();
-            seen.active = QTest::qWaitForWindowActive(dialog);
+        seen.acceptMode = dialog->acceptMode();
+        seen.native = !dialog->testOption(QFileDialog::DontUseNativeDialog);
+        seen.confirmOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+        seen.directory = dialog->directory().absolutePath();
+        seen.selected = dialog->selectedFiles();
+        if (pick == Pick::Cancel)
+            return;
+        // The folder is listed in the background; a user acts once it is shown, and a late
+        // listing would otherwise select the start file over the typed name.
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        seen.listed = QTest::qWaitFor([&] {
+            return model && model->rowCount(model->index(dialog->directory().absolutePath())) >= 4;
+        });
+        dialog->activateWindow();
+        seen.active = QTest::qWaitForWindowActive(dialog);
+        // Whatever question comes is answered as the row says; a row without one sees none.
+        whenIdle([&] {
+            auto* box = qobject_cast<QMessageBox*>(activeModal());
+            if (!box)
+                return;
+            seen.question = box->text();
+            QAbstractButton* button = box->button(QMessageBox::Yes);
+            if (!replace || !button)
+                button = box->button(box->button(QMessageBox::No) ? QMessageBox::No
+                                                                   : QMessageBox::Ok);
+            QTest::mouseClick(button, Qt::LeftButton);
+        });
+        if (pick == Pick::Type) {
+            auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(nameBox);
             nameBox->setFocus();
             nameBox->selectAll();
-            QTest::keyClicks(nameBox, typed);
+            QTest::keyClicks(nameBox, name);
+            QTest::keyClick(nameBox, Qt::Key_Return);
+        } else {
+            // The list or the detail view, whichever the dialog shows.
+            QAbstractItemView* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+            if (!list || !list->isVisible())
+                list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            QVERIFY(list && list->isVisible() && model);
+            const QModelIndex index = model->index(dir.filePath(name));
+            QVERIFY(index.isValid());
+            list->scrollTo(index);
+            // A double-click as the window system sends it: a click, then the second press
+            // as a double-click.
+            const QPoint at = list->visualRect(index).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
         }
-        static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept(), which checks the name
+        seen.stillOpen = dialog->isVisible();
     });
 
     QtFileDialogs dialogs;
     const auto result = dialogs.askFileName(nullptr, kind, start, defaultExt);
+    QCoreApplication::processEvents(); // the question's answerer, where none was asked
 
     QVERIFY(seen.found);
-    if (!typed.isEmpty()) {
+    QVERIFY(!seen.native);
+    QVERIFY(!seen.confirmOverwrite); // the program asks itself, after the extension rule
+    QCOMPARE(seen.acceptMode,
+             kind == FileDialogKind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    QCOMPARE(seen.directory, QFileInfo(start).absolutePath());
+    QCOMPARE(seen.selected, QStringList{start});
+    if (pick != Pick::Cancel) {
         QVERIFY(seen.listed);
         QVERIFY(seen.active);
     }
-    QCOMPARE(seen.acceptMode,
-             kind == FileDialogKind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    QCOMPARE(seen.fileMode,
-             kind == FileDialogKind::Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    QVERIFY(!seen.confirmOverwrite);
-    QCOMPARE(seen.defaultSuffix, defaultExt);
-    QCOMPARE(seen.filters, QStringList{QFileDialog::tr("All Files (*)")});
-    if (!start.isEmpty()) {
-        QCOMPARE(seen.directory, QFileInfo(start).absolutePath());
-        QCOMPARE(seen.selected, QStringList{start});
-    }
+    QCOMPARE(seen.question, question);
+    QCOMPARE(seen.stillOpen, pick != Pick::Cancel && chosen.isEmpty());
     if (chosen.isEmpty())
         QVERIFY(!result.has_value());
     else
-        QCOMPARE(result.value_or(QStringLiteral("(nothing)")),
-                 QDir(seen.directory).filePath(chosen));
+        QCOMPARE(result.value_or(QStringLiteral("(nothing)")), dir.filePath(chosen));
+    // The dialog writes nothing: every file is as it was, and no other appeared.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+             QStringList({"index.html", "notes", "notes.html", "old.html"}));
 }
 
 void TestPlatform::qtMessageBox_data() {

@@ -5,6 +5,8 @@
 #include "support/test_util.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QFile>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -58,6 +60,8 @@ private Q_SLOTS:
     void escapeClosesNothing();
     void failedWriteKeepsDialogOpen_data();
     void failedWriteKeepsDialogOpen();
+    void valuesFitTheirFieldWhole_data();
+    void valuesFitTheirFieldWhole();
     void modalOpeningReturnsAfterOK();
 
 private:
@@ -398,6 +402,75 @@ void TestFrmSetting::failedWriteKeepsDialogOpen() {
     dialog->cmdCancel->click();
     QVERIFY(!dialog->isVisible());
     QVERIFY(applied_.isEmpty());
+}
+
+void TestFrmSetting::valuesFitTheirFieldWhole_data() {
+    QTest::addColumn<QString>("how");   // "type", "paste" (Ctrl+V) or "file"
+    QTest::addColumn<QString>("input"); // typed, on the clipboard, or the file's Title field
+    QTest::addColumn<QString>("shown"); // the Title box afterwards
+    QTest::addColumn<bool>("stored");   // OK stores it; else OK refuses with a message
+
+    const QString e = QStringLiteral("\u00E9");  // two bytes in UTF-8
+    const QString euro = QStringLiteral("\u20AC"); // three
+    QTest::newRow("typing two-byte letters stops at 256 bytes")
+        << "type" << e.repeated(200) << e.repeated(128) << true;
+    QTest::newRow("typing three-byte letters, then one byte fits")
+        << "type" << euro.repeated(86) + "ab" << euro.repeated(85) + "a" << true;
+    QTest::newRow("typing ASCII stops at 256 characters")
+        << "type" << QString(300, QLatin1Char('w')) << QString(256, QLatin1Char('w')) << true;
+    QTest::newRow("pasting what does not fit is refused whole")
+        << "paste" << e.repeated(129) << QString() << true;
+    QTest::newRow("pasting what fits, line breaks become blanks")
+        << "paste" << e.repeated(126) + "\r\nx" << e.repeated(126) + " x" << true;
+    QTest::newRow("a Windows-1252 value too long as UTF-8 is shown whole, not stored")
+        << "file" << e.repeated(256) << e.repeated(256) << false;
+    QTest::newRow("a Windows-1252 value that fits as UTF-8")
+        << "file" << e.repeated(100) + "\u20AC" << e.repeated(100) + "\u20AC" << true;
+}
+
+void TestFrmSetting::valuesFitTheirFieldWhole() {
+    QFETCH(QString, how);
+    QFETCH(QString, input);
+    QFETCH(QString, shown);
+    QFETCH(bool, stored);
+    if (how == QLatin1String("file")) {
+        QByteArray field;
+        for (const QChar c : input) // the test's letters are all in Windows-1252
+            field += c == QChar(0x20AC) ? '\x80' : char(c.unicode());
+        writeBytes(path_, recordBytes({field, "link"}));
+    }
+    const QByteArray fileBefore = QFile::exists(path_) ? readBytes(path_) : QByteArray();
+    auto dialog = open();
+    showActive(*dialog);
+    QLineEdit* title = dialog->txtTitleSettings;
+    title->setFocus();
+    if (how == QLatin1String("type")) {
+        // As a keyboard types them: one key event per letter, whatever its key.
+        for (const QChar c : input)
+            QTest::sendKeyEvent(QTest::Click, title, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    } else if (how == QLatin1String("paste")) {
+        QApplication::clipboard()->setText(input);
+        QTest::keyClick(title, Qt::Key_V, Qt::ControlModifier);
+    }
+    QCOMPARE(title->text(), shown);
+
+    dialog->cmdOK->click();
+    if (stored) {
+        QVERIFY(platform_->messages.isEmpty());
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(applied_.size(), 1);
+        QCOMPARE(applied_[0][0], shown);
+        // Read back whole: nothing was cut on the way to the file.
+        QCOMPARE(ReadSettings(path_).Title, shown);
+    } else {
+        QCOMPARE(platform_->messages.size(), 1);
+        QVERIFY2(platform_->messages[0].message.text.contains(QStringLiteral("Title")),
+                 qPrintable(platform_->messages[0].message.text));
+        QVERIFY(dialog->isVisible());
+        QVERIFY(applied_.isEmpty());
+        QCOMPARE(readBytes(path_), fileBefore);
+        QCOMPARE(QApplication::focusWidget(), title);
+    }
 }
 
 void TestFrmSetting::modalOpeningReturnsAfterOK() {

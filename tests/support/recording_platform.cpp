@@ -1,5 +1,7 @@
 #include "support/recording_platform.h"
 
+#include "platform/file_dialog.h"
+
 namespace pw::test {
 
 RecordingPlatform::RecordingPlatform() : platform_{*this, *this, *this, *this, *this} {}
@@ -19,12 +21,28 @@ MsgAnswer RecordingPlatform::ask(QWidget*, const Message& message) {
 std::optional<QString> RecordingPlatform::askFileName(QWidget*, FileDialogKind kind,
                                                       const QString& startName,
                                                       const QString& defaultExt) {
-    dialogs.append({kind, startName, defaultExt});
-    if (fileAnswers.isEmpty()) {
-        ++unscriptedDialogs;
-        return std::nullopt;
+    dialogs.append({kind, startName, defaultExt, {}});
+    for (;;) {
+        if (fileAnswers.isEmpty()) {
+            ++unscriptedDialogs;
+            return std::nullopt;
+        }
+        const std::optional<QString> answer = fileAnswers.takeFirst();
+        if (!answer)
+            return std::nullopt;
+        const QString name = finalFileName(*answer, defaultExt);
+        if (kind == FileDialogKind::Save && asksBeforeReplacing(name, startName)) {
+            dialogs.last().replaceAsked << name;
+            bool replace = true;
+            if (replaceAnswers.isEmpty())
+                ++unscriptedDialogs;
+            else
+                replace = replaceAnswers.takeFirst();
+            if (!replace)
+                continue;
+        }
+        return name;
     }
-    return fileAnswers.takeFirst();
 }
 
 bool RecordingPlatform::choose(QWidget*) {

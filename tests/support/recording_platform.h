@@ -32,13 +32,17 @@ public:
     // Runs while a message is showing, before it is answered (to look at the window then).
     std::function<void(const Message&)> onMessage;
 
-    // File dialogs: a path confirms the dialog, nullopt cancels it.
+    // File dialogs: a path (as typed or picked) confirms the dialog, nullopt cancels it. The
+    // dialog settles on a name and asks before replacing by the same rules as the real one
+    // (file_dialog.h); a declined question returns to the dialog, which takes the next answer.
     struct AskedDialog {
         FileDialogKind kind;
         QString startName;
         QString defaultExt;
+        QStringList replaceAsked; // the final names it asked about, in order
     };
     QList<std::optional<QString>> fileAnswers;
+    QList<bool> replaceAnswers; // true: replace; unscripted: replace, and counted
     QList<AskedDialog> dialogs;
     int unscriptedDialogs = 0;
 
