@@ -4,11 +4,13 @@
 //   PW_FAULT_PREFIX  only calls on paths that start with this text are touched (a test's own
 //                    temporary folder); every other call passes straight through.
 //   PW_FAULT         comma-separated faults, each CALL[:ERRNO][@N]:
-//                      CALL   fdatasync, fsync, rename (also renameat, renameat2), linkat, write
+//                      CALL   fdatasync, fsync, rename (also renameat, renameat2), linkat, write,
+//                             read
 //                      ERRNO  EIO (default), ENOSPC, EFBIG, EDQUOT, EROFS, EACCES
 //                      N      fail only the N-th matching call (1-based); all of them if absent
 //                    A failing write first stores half of its bytes and reports a short
-//                    write, as a filling disk does; the following writes then fail.
+//                    write, as a filling disk does; the following writes then fail. A failing
+//                    read reads nothing.
 //
 // Built only without sanitizers: the address sanitizer's runtime must come first in the
 // process and refuses to run beneath a preloaded library.
@@ -28,9 +30,10 @@
 
 namespace {
 
-enum Call { kFdatasync, kFsync, kRename, kLinkat, kWrite, kCallCount };
+enum Call { kFdatasync, kFsync, kRename, kLinkat, kWrite, kRead, kCallCount };
 
-const char* const kCallNames[kCallCount] = {"fdatasync", "fsync", "rename", "linkat", "write"};
+const char* const kCallNames[kCallCount] = {"fdatasync", "fsync", "rename",
+                                            "linkat",    "write", "read"};
 
 struct Fault {
     bool active = false;
@@ -201,6 +204,17 @@ ssize_t write(int fd, const void* buf, size_t count) {
     if (f.active && fd > 2 && fdUnderPrefix(fd) && shouldFail(kWrite)) {
         if (count > 1 && !f.shortWriteDone.exchange(true))
             return real(fd, buf, count / 2);
+        errno = f.error;
+        return -1;
+    }
+    return real(fd, buf, count);
+}
+
+ssize_t read(int fd, void* buf, size_t count) {
+    configure();
+    static auto real = next<ssize_t (*)(int, void*, size_t)>("read");
+    Fault& f = g_faults[kRead];
+    if (f.active && fd > 2 && fdUnderPrefix(fd) && shouldFail(kRead)) {
         errno = f.error;
         return -1;
     }
