@@ -1,7 +1,10 @@
 #include "platform/qt_platform.h"
 
+#include "main/file_io.h"
+
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -10,8 +13,14 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QRandomGenerator>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pw {
 
@@ -52,6 +61,140 @@ QStringList wrapToWidth(const QString& line, const QFontMetricsF& metrics, qreal
         rest = rest.mid(n);
     }
 }
+
+
+QString printFailure(const QString& path, const QString& reason) {
+    return QObject::tr("Could not print to \u201C%1\u201D: %2")
+        .arg(QDir::toNativeSeparators(path), reason);
+}
+
+QString systemReason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+} // namespace
+
+bool isCompletePdf(const QByteArray& pdf) {
+    if (!pdf.startsWith("%PDF-") || !pdf.trimmed().endsWith("%%EOF"))
+        return false;
+    const qsizetype startxref = pdf.lastIndexOf("startxref");
+    if (startxref < 0)
+        return false;
+    const QList<QByteArray> tail = pdf.mid(startxref).split('\n');
+    bool ok = false;
+    const qsizetype table = tail.size() > 1 ? tail[1].trimmed().toLongLong(&ok) : -1;
+    if (!ok || table <= 0 || table >= startxref || !pdf.mid(table).startsWith("xref"))
+        return false;
+    const QList<QByteArray> rows = pdf.mid(table, startxref - table).split('\n');
+    qsizetype object = -1;
+    qsizetype remaining = 0;
+    for (qsizetype r = 1; r < rows.size(); ++r) {
+        const QList<QByteArray> parts = rows[r].simplified().split(' ');
+        if (remaining == 0) {
+            if (parts.size() != 2)
+                break; // the trailer follows the table
+            object = parts[0].toLongLong();
+            remaining = parts[1].toLongLong();
+            continue;
+        }
+        if (parts.size() != 3)
+            return false;
+        if (parts[2] == "n") {
+            const qsizetype at = parts[0].toLongLong();
+            if (!pdf.mid(at).startsWith(QByteArray::number(object) + " 0 obj"))
+                return false;
+        }
+        ++object;
+        --remaining;
+    }
+    return remaining == 0 && object > 0;
+}
+
+namespace {
+
+// A PDF is printed into a temporary file beside the chosen one and put in its place only once
+// it is complete and on disk, so a failed print neither reports success nor leaves a
+// truncated file, nor destroys an earlier file of that name.
+class PdfReplacement {
+public:
+    // Resolves the chosen file (through a symbolic link) and makes the temporary file.
+    bool begin(const QString& chosen, QString* error) {
+        const QFileInfo info(chosen);
+        target_ = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+        struct stat existing {};
+        const bool exists = ::stat(QFile::encodeName(target_).constData(), &existing) == 0;
+        if (exists && S_ISDIR(existing.st_mode))
+            return failed(QObject::tr("it is a folder"), error);
+        if (exists && !S_ISREG(existing.st_mode))
+            return failed(QObject::tr("it is not a regular file"), error);
+        const QString folder = QFileInfo(target_).absolutePath();
+        static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            QString name = QStringLiteral(".pw");
+            for (int i = 0; i < 6; ++i)
+                name += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(36)]);
+            const QString path = folder + QLatin1Char('/') + name;
+            const int fd = ::open(QFile::encodeName(path).constData(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0) {
+                if (errno == EEXIST)
+                    continue;
+                return failed(systemReason(errno), error);
+            }
+            if (exists) // the new file keeps the old one's permission bits
+                ::fchmod(fd, existing.st_mode & 07777);
+            ::close(fd);
+            temporary_ = path;
+            return true;
+        }
+        return failed(QObject::tr("no temporary file could be made"), error);
+    }
+
+    const QString& temporary() const { return temporary_; }
+
+    // Checks the finished PDF, forces it to disk and puts it in place.
+    bool commit(QString* error) {
+        const ReadResult written = readFileSafely(temporary_);
+        if (!written)
+            return failed(written.error, error);
+        if (!isCompletePdf(*written.bytes))
+            return failed(QObject::tr("the PDF file was not written completely"), error);
+        const QByteArray temporary = QFile::encodeName(temporary_);
+        const int fd = ::open(temporary.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::fdatasync(fd) != 0) {
+            const int why = errno;
+            if (fd >= 0)
+                ::close(fd);
+            return failed(systemReason(why), error);
+        }
+        ::close(fd);
+        if (::rename(temporary.constData(), QFile::encodeName(target_).constData()) != 0)
+            return failed(systemReason(errno), error);
+        temporary_.clear();
+        const int folder = ::open(QFile::encodeName(QFileInfo(target_).absolutePath()).constData(),
+                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder >= 0) {
+            ::fsync(folder);
+            ::close(folder);
+        }
+        return true;
+    }
+
+    ~PdfReplacement() {
+        if (!temporary_.isEmpty())
+            ::unlink(QFile::encodeName(temporary_).constData());
+    }
+
+private:
+    bool failed(const QString& reason, QString* error) const {
+        if (error)
+            *error = printFailure(target_, reason);
+        return false;
+    }
+
+    QString target_;
+    QString temporary_;
+};
 
 } // namespace
 
@@ -159,8 +302,28 @@ bool QtPrinter::endDoc(QString* error) {
             *error = reason;
         return false;
     };
-    QPainter painter;
     QPrinter& printer = qprinter();
+    // The PDF engine reports success even when its writes failed; only the file tells.
+    std::optional<PdfReplacement> pdf;
+    const QString chosenFile = printer.outputFileName();
+    if (printer.outputFormat() == QPrinter::PdfFormat && !chosenFile.isEmpty()) {
+        pdf.emplace();
+        QString reason;
+        if (!pdf->begin(chosenFile, &reason))
+            return fail(reason);
+        printer.setOutputFileName(pdf->temporary());
+    }
+    struct RestoreName {
+        QPrinter& printer;
+        const QString& name;
+        bool active;
+        ~RestoreName() {
+            if (active)
+                printer.setOutputFileName(name);
+        }
+    } restoreName{printer, chosenFile, pdf.has_value()};
+
+    QPainter painter;
     if (!painter.begin(&printer))
         return fail(QObject::tr("The printer could not be started."));
     const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
@@ -189,8 +352,13 @@ bool QtPrinter::endDoc(QString* error) {
             y += lineHeight;
         }
     }
-    if (!painter.end())
+    if (!painter.end() || printer.printerState() == QPrinter::Error)
         return fail(QObject::tr("The printed document could not be finished."));
+    if (pdf) {
+        QString reason;
+        if (!pdf->commit(&reason))
+            return fail(reason);
+    }
     return true;
 }
 
