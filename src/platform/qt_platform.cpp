@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -370,8 +371,11 @@ void QtClipboard::setText(const QString& text) {
     QGuiApplication::clipboard()->setText(text);
 }
 
-QString QtClipboard::text() {
-    return QGuiApplication::clipboard()->text();
+std::optional<QString> QtClipboard::text() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !data->hasText())
+        return std::nullopt;
+    return data->text();
 }
 
 void QtDesktop::setWaitCursor(bool busy) {

@@ -56,7 +56,7 @@ class QtClipboard final : public Clipboard {
 public:
     void clear() override;
     void setText(const QString& text) override;
-    QString text() override;
+    std::optional<QString> text() override;
 };
 
 class QtDesktop final : public Desktop {
