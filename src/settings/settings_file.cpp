@@ -128,24 +128,16 @@ QString SettingsFiles::writePath() const {
     return userFile.isEmpty() ? programFile : userFile;
 }
 
-namespace {
-
-// The per-user folder may not exist yet; the program's folder is never made.
-void makeFolderFor(const SettingsFiles& files, const QString& path) {
-    if (!files.userFile.isEmpty() && path == files.userFile)
-        QDir().mkpath(QFileInfo(path).absolutePath());
-}
-
-} // namespace
-
 SettingsRead ReadSettings(const SettingsFiles& files) {
     const QString path = files.readPath();
     if (path.isEmpty()) {
-        // A file that cannot be made holds no values to protect: the first OK reports why.
+        // The first start makes the empty file beside the program. An empty per-user file
+        // would only hide defaults an administrator puts there later, so that one waits for
+        // the first OK. A file that cannot be made holds no values to protect: that OK reports
+        // why.
         const QString created = files.writePath();
-        if (created.isEmpty())
+        if (created.isEmpty() || created == files.userFile)
             return {};
-        makeFolderFor(files, created);
         // NewOnly: should the file appear meanwhile, it is left alone rather than truncated.
         QFile file(created);
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
@@ -168,7 +160,9 @@ IoResult WriteSettings(const SettingsFiles& files, const SettingsRecord& record)
             return IoResult::failure(read.error);
         old = std::move(*read.bytes);
     }
-    makeFolderFor(files, target);
+    // The per-user folder may not exist yet; the program's folder is never made.
+    if (!files.userFile.isEmpty() && target == files.userFile)
+        QDir().mkpath(QFileInfo(target).absolutePath());
     return writeFileSafely(target, encodeSettings(record, old));
 }
 

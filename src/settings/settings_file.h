@@ -58,9 +58,9 @@ struct SettingsRead {
     bool ok() const { return error.isEmpty(); }
 };
 
-// Reads the settings. When neither file exists the one that would be written is created
-// empty, as on a first start. A file that exists but cannot be read yields empty values and
-// the reason.
+// Reads the settings. When neither file exists and the next write would go beside the
+// program, the file is created empty there, as on a first start. A file that exists but
+// cannot be read yields empty values and the reason.
 SettingsRead ReadSettings(const SettingsFiles& files);
 
 // Writes the record to the write path through the safe-write helper, keeping any bytes that

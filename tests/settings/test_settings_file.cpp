@@ -275,11 +275,12 @@ void TestSettingsFile::places() {
     QCOMPARE(files.readPath(), pathOf(reads));
     QCOMPARE(files.writePath(), pathOf(writes));
 
-    // A first start makes the empty file where the next OK writes, its folder included.
+    // A first start makes the empty file beside the program; an empty per-user file would
+    // hide defaults put beside the program later.
     const SettingsRead read = ReadSettings(files);
     if (reads.isEmpty()) {
         QVERIFY2(read.ok(), qPrintable(read.error));
-        QVERIFY(QFileInfo(pathOf(writes)).isFile());
+        QCOMPARE(QFileInfo(pathOf(writes)).isFile(), writes == QLatin1String("program"));
         QCOMPARE(QFileInfo(pathOf(writes)).size(), 0);
     }
     const IoResult written = WriteSettings(files, recordOf(valuesWith(0, QStringLiteral("Home"))));
