@@ -152,6 +152,14 @@ public:
             if (fd < 0) {
                 if (errno == EEXIST)
                     continue;
+                // A file the user may write in a folder he may not: printed into in place,
+                // as before, and still checked afterwards.
+                if (errno == EACCES && exists &&
+                    ::access(QFile::encodeName(target_).constData(), W_OK) == 0) {
+                    temporary_ = target_;
+                    inPlace_ = true;
+                    return true;
+                }
                 return failed(systemReason(errno), error);
             }
             if (exists) // the new file keeps the old one's permission bits
@@ -181,6 +189,10 @@ public:
             return failed(systemReason(why), error);
         }
         ::close(fd);
+        if (inPlace_) {
+            temporary_.clear();
+            return true;
+        }
         if (::rename(temporary.constData(), QFile::encodeName(target_).constData()) != 0)
             return failed(systemReason(errno), error);
         temporary_.clear();
@@ -194,7 +206,7 @@ public:
     }
 
     ~PdfReplacement() {
-        if (!temporary_.isEmpty())
+        if (!temporary_.isEmpty() && !inPlace_)
             ::unlink(QFile::encodeName(temporary_).constData());
     }
 
@@ -207,6 +219,7 @@ private:
 
     QString target_;
     QString temporary_;
+    bool inPlace_ = false;
 };
 
 } // namespace

@@ -11,6 +11,8 @@
 
 #include <cstdio>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace pw;
 
@@ -78,6 +80,7 @@ private Q_SLOTS:
     void unwritableOutputFails();
     void incompletePdfIsNoticed_data();
     void incompletePdfIsNoticed();
+    void writableFileInReadOnlyFolder();
     void faultedPdfIsReported_data();
     void faultedPdfIsReported();
 
@@ -303,6 +306,63 @@ void TestQtPrinter::faultedPdfIsReported() {
     QFile after(pdf);
     QVERIFY(after.open(QIODevice::ReadOnly));
     QCOMPARE(after.readAll(), old);
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("out.pdf")});
+}
+
+// A file the user may write in a folder he may not (a shared folder): no file can be made
+// beside it, so the PDF goes into it in place, and is still checked. Root may write any
+// folder, so as root the print runs as the user nobody (setpriv), from a copy of this program
+// that nobody can reach.
+void TestQtPrinter::writableFileInReadOnlyFolder() {
+    const bool root = ::geteuid() == 0;
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (root && setpriv.isEmpty())
+        QSKIP("setpriv is needed to print as another user than root");
+    const QString base = QFileInfo(dir_->path()).canonicalFilePath();
+    const QString folder = base + QStringLiteral("/shared");
+    const QString pdf = folder + QStringLiteral("/out.pdf");
+    QVERIFY(QDir().mkpath(folder));
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("old\n") == 4);
+    file.close();
+    constexpr unsigned kNobody = 65534;
+    QVERIFY(::chmod(QFile::encodeName(base).constData(), 0755) == 0);
+    QVERIFY(::chmod(QFile::encodeName(pdf).constData(), 0666) == 0);
+    QVERIFY(!root || ::chown(QFile::encodeName(pdf).constData(), kNobody, kNobody) == 0);
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0555) == 0);
+    struct Writable { // so the temporary folder can be removed again
+        QString path;
+        ~Writable() { ::chmod(QFile::encodeName(path).constData(), 0755); }
+    } writable{folder};
+
+    QByteArray said;
+    if (root) {
+        const QString copy = base + QStringLiteral("/printer-child");
+        QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), copy));
+        QVERIFY(::chmod(QFile::encodeName(copy).constData(), 0755) == 0);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PW_PRINT_CHILD"), pdf);
+        env.insert(QStringLiteral("HOME"), base);
+        child.setProcessEnvironment(env);
+        child.start(setpriv, {QStringLiteral("--reuid=%1").arg(kNobody),
+                              QStringLiteral("--regid=%1").arg(kNobody),
+                              QStringLiteral("--clear-groups"), copy});
+        QVERIFY(child.waitForFinished(60000));
+        said = child.readAllStandardOutput().trimmed() + child.readAllStandardError();
+    } else {
+        QtPrinter printer;
+        printer.qprinter().setOutputFormat(QPrinter::PdfFormat);
+        printer.qprinter().setOutputFileName(pdf);
+        printer.print(QStringLiteral("shared"));
+        QString error;
+        said = printer.endDoc(&error) ? QByteArray("OK") : "FAIL\t" + error.toUtf8();
+    }
+    QVERIFY2(said.startsWith("OK"), said.constData());
+    QFile printed(pdf);
+    QVERIFY(printed.open(QIODevice::ReadOnly));
+    QVERIFY(isCompletePdf(printed.readAll()));
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("out.pdf")});
 }
