@@ -406,8 +406,10 @@ void frmHTMLCode::mnuEditItem_Click(int index) {
         platform_.clipboard.setText(selectionForClipboard());
         break;
     case PasteItem:
-        // No text on the clipboard pastes the empty text, which deletes the selection.
-        replaceSelection(platform_.clipboard.text());
+        // A clipboard without text (or whose owner does not answer) pastes nothing: the
+        // selection is not deleted for want of something to put in its place.
+        if (const std::optional<QString> pasted = platform_.clipboard.text())
+            replaceSelection(*pasted);
         break;
     default:
         break;

@@ -34,7 +34,7 @@ int runPagewright(int argc, char** argv) {
 
     QtPlatform desktop;
     frmHTML window(desktop.platform(),
-                   settingsFilePath(desktop.platform().desktop.programFolder()));
+                   SettingsFiles::forProgramFolder(desktop.platform().desktop.programFolder()));
     window.show();
     return QApplication::exec();
 }

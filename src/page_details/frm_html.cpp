@@ -54,9 +54,9 @@ template <typename Window> void discard(const QPointer<Window>& window) {
 
 } // namespace
 
-frmHTML::frmHTML(Platform& platform, QString settingsPath, QWidget* parent)
+frmHTML::frmHTML(Platform& platform, SettingsFiles settingsFiles, QWidget* parent)
     : QMainWindow(parent), dlgOpen(platform, this), platform_(platform),
-      settingsPath_(std::move(settingsPath)) {
+      settingsFiles_(std::move(settingsFiles)) {
     buildControls();
     Form_Load();
 }
@@ -206,11 +206,16 @@ void frmHTML::applySettings(const SettingsRecord& record) {
 }
 
 void frmHTML::Form_Load() {
-    settings_ = ReadSettings(settingsPath_);
+    const SettingsRead read = ReadSettings(settingsFiles_);
+    settings_ = read.record;
     applySettings(settings_);
     modified_ = false;
     setWindowTitle(untitledWindowTitle());
     txtTitle->setFocus();
+    // The window starts all the same, with empty defaults; the user learns why.
+    if (!read.ok())
+        platform_.messages.show(
+            this, Message::ok(fileErrorText(), fileErrorTitle(), MsgIcon::None, read.error));
 }
 
 void frmHTML::txtTitle_Change() {
@@ -253,7 +258,7 @@ void frmHTML::cmdHTML_Click() {
 
 void frmHTML::cmdSettings_Click() {
     const QPointer<frmSetting> dialog = new frmSetting(
-        platform_, settingsPath_, [this](const SettingsRecord& record) { applySettings(record); },
+        platform_, settingsFiles_, [this](const SettingsRecord& record) { applySettings(record); },
         this);
     dialog->exec();
     discard(dialog);
@@ -423,10 +428,14 @@ bool frmHTML::SaveFile() {
 bool frmHTML::NewFile() {
     for (QLineEdit* box : boxesInFileOrder())
         box->clear();
-    settings_ = ReadSettings(settingsPath_);
+    const SettingsRead read = ReadSettings(settingsFiles_);
+    settings_ = read.record;
     applySettings(settings_);
+    // Unreadable defaults still leave a new, empty page, and the File menu reports why.
     setWindowTitle(untitledWindowTitle());
     modified_ = false;
+    if (!read.ok())
+        return fail(read.error);
     return true;
 }
 

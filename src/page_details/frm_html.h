@@ -26,8 +26,8 @@ class frmHTMLCode;
 class frmHTML : public QMainWindow {
     Q_OBJECT
 public:
-    // settingsPath is the settings file this window and its Settings dialog use.
-    frmHTML(Platform& platform, QString settingsPath, QWidget* parent = nullptr);
+    // settingsFiles are the settings this window and its Settings dialog use.
+    frmHTML(Platform& platform, SettingsFiles settingsFiles, QWidget* parent = nullptr);
     ~frmHTML() override;
 
     bool Modified() const { return modified_; }
@@ -128,7 +128,7 @@ private:
     void setFields(const PageDetailsFields& values);
 
     Platform& platform_;
-    QString settingsPath_;
+    SettingsFiles settingsFiles_;
     SettingsRecord settings_;
     bool modified_ = false;
     bool programEnding_ = false;

@@ -76,8 +76,9 @@ public:
     virtual ~Clipboard() = default;
     virtual void clear() = 0;
     virtual void setText(const QString& text) = 0;
-    // Empty when the clipboard holds no text.
-    virtual QString text() = 0;
+    // The clipboard's text; nothing when it holds no text (it is empty, or holds only a
+    // picture) or its owner did not hand the text over in time.
+    virtual std::optional<QString> text() = 0;
 };
 
 class Desktop {

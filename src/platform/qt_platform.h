@@ -44,6 +44,11 @@ public:
                                        const QString& defaultExt) override;
 };
 
+// Whether bytes are a whole PDF as Qt's PDF engine writes it: the trailer at the very end, and
+// every object where the cross-reference table says it starts. A write that failed anywhere
+// (a full disk, a quota) leaves bytes missing, which moves or cuts off what follows.
+bool isCompletePdf(const QByteArray& pdf);
+
 // Prints through QPrinter, one page after another, in the system's fixed-width font so that
 // HTML keeps its shape on paper.
 class QtPrinter final : public Printer {
@@ -73,7 +78,7 @@ class QtClipboard final : public Clipboard {
 public:
     void clear() override;
     void setText(const QString& text) override;
-    QString text() override;
+    std::optional<QString> text() override;
 };
 
 class QtDesktop final : public Desktop {

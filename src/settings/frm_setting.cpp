@@ -59,8 +59,9 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 
 } // namespace
 
-frmSetting::frmSetting(Platform& platform, QString settingsPath, Apply apply, QWidget* parent)
-    : QDialog(parent), platform_(platform), settingsPath_(std::move(settingsPath)),
+frmSetting::frmSetting(Platform& platform, SettingsFiles settingsFiles, Apply apply,
+                       QWidget* parent)
+    : QDialog(parent), platform_(platform), settingsFiles_(std::move(settingsFiles)),
       apply_(std::move(apply)) {
     setObjectName(QStringLiteral("frmSetting"));
     setWindowTitle(QStringLiteral("Settings"));
@@ -103,7 +104,9 @@ frmSetting::frmSetting(Platform& platform, QString settingsPath, Apply apply, QW
 }
 
 void frmSetting::Form_Load() {
-    settings_ = ReadSettings(settingsPath_);
+    const SettingsRead read = ReadSettings(settingsFiles_);
+    settings_ = read.record;
+    readError_ = read.error;
     txtTitleSettings->setText(settings_.Title);
     txtPicLink->setText(settings_.PicLink);
     txtPicURLSettings->setText(settings_.PicURL);
@@ -111,6 +114,9 @@ void frmSetting::Form_Load() {
     txtURLSettings->setText(settings_.URL);
     txtEmailDescription->setText(settings_.EmailDescription);
     txtEmailSettings->setText(settings_.EMail);
+    if (!readError_.isEmpty())
+        platform_.messages.show(
+            this, Message::ok(fileErrorText(), fileErrorTitle(), MsgIcon::None, readError_));
 }
 
 SettingsRecord frmSetting::boxValues() const {
@@ -152,12 +158,22 @@ bool frmSetting::allValuesFit() {
 }
 
 void frmSetting::cmdOK_Click() {
+    // Boxes that could not be filled from the file would replace every stored value, most of
+    // them with blanks the user never chose; only Cancel, and a fresh opening, go on from here.
+    if (!readError_.isEmpty()) {
+        platform_.messages.show(
+            this, Message::ok(fileErrorText(), fileErrorTitle(), MsgIcon::None,
+                              tr("The stored settings could not be read, so they are not "
+                                 "replaced. %1")
+                                  .arg(readError_)));
+        return;
+    }
     if (!allValuesFit())
         return;
     settings_ = boxValues();
     // When the defaults could not be stored the user keeps what was typed and may try again
     // or cancel; the page details window is changed only together with the file.
-    if (const IoResult written = WriteSettings(settingsPath_, settings_); !written) {
+    if (const IoResult written = WriteSettings(settingsFiles_, settings_); !written) {
         platform_.messages.show(
             this, Message::ok(fileErrorText(), fileErrorTitle(), MsgIcon::None, written.error));
         return;

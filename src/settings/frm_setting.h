@@ -20,7 +20,8 @@ public:
     // apply receives the seven values exactly as typed after they were stored.
     using Apply = std::function<void(const SettingsRecord&)>;
 
-    frmSetting(Platform& platform, QString settingsPath, Apply apply, QWidget* parent = nullptr);
+    frmSetting(Platform& platform, SettingsFiles settingsFiles, Apply apply,
+               QWidget* parent = nullptr);
 
     void Form_Load();
     void cmdOK_Click();
@@ -53,9 +54,11 @@ private:
     bool allValuesFit();
 
     Platform& platform_;
-    QString settingsPath_;
+    SettingsFiles settingsFiles_;
     Apply apply_;
     SettingsRecord settings_;
+    // Why the stored values could not be read; OK then refuses to replace them.
+    QString readError_;
 };
 
 } // namespace pw

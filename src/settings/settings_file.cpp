@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <unistd.h>
+
 namespace pw {
 
 namespace {
@@ -86,48 +88,86 @@ QByteArray encodeSettings(const SettingsRecord& record, const QByteArray& oldFil
     return bytes;
 }
 
-QString settingsFilePath(const QString& programFolder) {
-    if (!programFolder.isEmpty()) {
-        const QString besideProgram = QDir(programFolder).filePath(QStringLiteral("settings.txt"));
-        const QFileInfo file(besideProgram);
-        const QFileInfo folder(programFolder);
-        // A folder of that name, a read-only file or a folder the user cannot write to would
-        // make every OK in the Settings dialog fail; the per-user folder can hold the file.
-        const bool usable = file.exists() ? (file.isFile() && file.isWritable())
-                                          : (folder.isDir() && folder.isWritable());
-        if (usable)
-            return besideProgram;
-    }
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    if (config.isEmpty()) // no home folder at all: keep to the program's folder, come what may
-        return QDir(programFolder).filePath(QStringLiteral("settings.txt"));
-    QDir().mkpath(config);
-    return QDir(config).filePath(QStringLiteral("settings.txt"));
+namespace {
+
+bool exists(const QString& path) {
+    return !path.isEmpty() && QFileInfo::exists(path);
 }
 
-SettingsRecord ReadSettings(const QString& path) {
-    if (!QFileInfo::exists(path)) {
+// The safe replace needs a new file beside the old one and a rename over it: the folder must
+// take both, and an existing file must be one the user may write.
+bool replaceAllowed(const QString& path) {
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (::access(folder.constData(), W_OK | X_OK) != 0)
+        return false;
+    const QFileInfo file(path);
+    if (!file.exists())
+        return true;
+    return file.isFile() && ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+}
+
+} // namespace
+
+SettingsFiles SettingsFiles::forProgramFolder(const QString& programFolder) {
+    const QString name = QStringLiteral("settings.txt");
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    return {config.isEmpty() ? QString() : QDir(config).filePath(name),
+            programFolder.isEmpty() ? QString() : QDir(programFolder).filePath(name)};
+}
+
+QString SettingsFiles::readPath() const {
+    if (exists(userFile))
+        return userFile;
+    if (exists(programFile))
+        return programFile;
+    return {};
+}
+
+QString SettingsFiles::writePath() const {
+    // Values written anywhere else would be hidden by the per-user file at the next read.
+    if (exists(userFile))
+        return userFile;
+    if (!programFile.isEmpty() && replaceAllowed(programFile))
+        return programFile;
+    return userFile.isEmpty() ? programFile : userFile;
+}
+
+SettingsRead ReadSettings(const SettingsFiles& files) {
+    const QString path = files.readPath();
+    if (path.isEmpty()) {
+        // The first start makes the empty file beside the program. An empty per-user file
+        // would only hide defaults an administrator puts there later, so that one waits for
+        // the first OK. A file that cannot be made holds no values to protect: that OK reports
+        // why.
+        const QString created = files.writePath();
+        if (created.isEmpty() || created == files.userFile)
+            return {};
         // NewOnly: should the file appear meanwhile, it is left alone rather than truncated.
-        QFile created(path);
-        if (created.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            created.close();
+        QFile file(created);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            file.close();
         return {};
     }
     const ReadResult read = readFileSafely(path);
     if (!read)
-        return {};
-    return decodeSettings(*read.bytes);
+        return {{}, read.error};
+    return {decodeSettings(*read.bytes), {}};
 }
 
-IoResult WriteSettings(const QString& path, const SettingsRecord& record) {
+IoResult WriteSettings(const SettingsFiles& files, const SettingsRecord& record) {
+    const QString target = files.writePath();
+    // Bytes after the record stay with the settings, also when they move to the per-user file.
     QByteArray old;
-    if (QFileInfo::exists(path)) {
-        ReadResult read = readFileSafely(path);
+    if (const QString source = files.readPath(); !source.isEmpty()) {
+        ReadResult read = readFileSafely(source);
         if (!read)
             return IoResult::failure(read.error);
         old = std::move(*read.bytes);
     }
-    return writeFileSafely(path, encodeSettings(record, old));
+    // The per-user folder may not exist yet; the program's folder is never made.
+    if (!files.userFile.isEmpty() && target == files.userFile)
+        QDir().mkpath(QFileInfo(target).absolutePath());
+    return writeFileSafely(target, encodeSettings(record, old));
 }
 
 } // namespace pw

@@ -34,15 +34,41 @@ SettingsRecord decodeSettings(const QByteArray& fileBytes);
 // The file's new bytes: the record, then every byte the old file held after it.
 QByteArray encodeSettings(const SettingsRecord& record, const QByteArray& oldFileBytes);
 
-// Where the settings live: "settings.txt" in the program's folder, or in the per-user
-// configuration folder when the program's folder cannot hold it.
-QString settingsFilePath(const QString& programFolder);
+// The two places a settings file may live: the per-user configuration folder and the
+// program's folder. The per-user file, once it exists, is the one that counts; until then the
+// file beside the program is read (it may be read-only: defaults an administrator gave).
+struct SettingsFiles {
+    QString userFile;    // empty: no per-user folder is known
+    QString programFile; // empty: no program folder is known
 
-// Reads the settings; a missing file is created empty. A file that cannot be created or read
-// yields empty values: the program starts all the same.
-SettingsRecord ReadSettings(const QString& path);
+    // Just this one file, read and written: nothing else is looked at.
+    SettingsFiles(QString onlyFile = {}) : programFile(std::move(onlyFile)) {}
+    SettingsFiles(QString user, QString program)
+        : userFile(std::move(user)), programFile(std::move(program)) {}
 
-// Writes the record through the safe-write helper, keeping any bytes after it.
-IoResult WriteSettings(const QString& path, const SettingsRecord& record);
+    // "settings.txt" beside the program and in the per-user configuration folder.
+    static SettingsFiles forProgramFolder(const QString& programFolder);
+
+    // The file whose values count; empty when neither exists yet.
+    QString readPath() const;
+    // Where new values go: the per-user file once it exists; else beside the program when its
+    // folder allows the safe replace there; else the per-user file.
+    QString writePath() const;
+};
+
+struct SettingsRead {
+    SettingsRecord record;
+    QString error; // why a settings file that exists could not be read; empty when it was
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Reads the settings. When neither file exists and the next write would go beside the
+// program, the file is created empty there, as on a first start. A file that exists but
+// cannot be read yields empty values and the reason.
+SettingsRead ReadSettings(const SettingsFiles& files);
+
+// Writes the record to the write path through the safe-write helper, keeping any bytes that
+// followed the record in the file that was read.
+IoResult WriteSettings(const SettingsFiles& files, const SettingsRecord& record);
 
 } // namespace pw

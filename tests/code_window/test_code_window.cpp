@@ -551,8 +551,8 @@ void TestCodeWindow::editCommands_data() {
         << 2 << "a[bc]d" << text("X\nY") << "aX\r\nY|d" << text("X\nY") << true << 0;
     QTest::newRow("Paste of CR LF and lone CR")
         << 2 << "|" << text("1\r\n2\r3") << "1\r\n2\r\n3|" << text("1\r\n2\r3") << true << 0;
-    QTest::newRow("Paste with no text on the clipboard deletes the selection")
-        << 2 << "a[bc]d" << none << "a|d" << none << true << 0;
+    QTest::newRow("Paste with no text on the clipboard keeps the selection")
+        << 2 << "a[bc]d" << none << "a[bc]d" << none << false << 0;
     QTest::newRow("Paste with no text on the clipboard, nothing selected")
         << 2 << "ab|" << none << "ab|" << none << false << 0;
     QTest::newRow("Paste of the empty text deletes the selection")
@@ -659,11 +659,16 @@ void TestCodeWindow::systemClipboard() {
     w.mnuEditItem.at(2)->trigger();
     QCOMPARE(markedText(w), QStringLiteral("a1\r\n2\r\n3|d"));
 
-    // A clipboard holding only a picture pastes nothing: the selection goes.
+    // A picture is no text: Paste leaves the selection, and the page unchanged.
+    setMarkedText(w, QStringLiteral("a[bc]d"));
+    w.setModified(false);
     putPicture();
-    setMarkedText(w, QStringLiteral("x[yz]"));
     w.mnuEditItem.at(2)->trigger();
-    QCOMPARE(markedText(w), QStringLiteral("x|"));
+    QCOMPARE(markedText(w), QStringLiteral("a[bc]d"));
+    QVERIFY(!w.Modified());
+    system->clear();
+    w.mnuEditItem.at(2)->trigger();
+    QCOMPARE(markedText(w), QStringLiteral("a[bc]d"));
 }
 
 void TestCodeWindow::insertBreak_data() {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix, checks what landed where, then starts the
-# installed program as a user who cannot write the installation: it must run, and keep its
-# settings in that user's configuration folder instead of beside the executable.
+# installed program as a user who cannot write the installation: it must run, and write no
+# settings beside the executable.
 # Usage: install_test.sh BUILD_DIR APP_ID ICON_NAME
 set -euo pipefail
 build="$1" app_id="$2" icon="$3"
@@ -102,11 +102,11 @@ if [ -s "$tmp/program.log" ]; then
     cat "$tmp/program.log"
 fi
 
+# Its settings go to the per-user file with the Settings dialog's first OK; an empty one made
+# at start would hide defaults an administrator puts beside the executable later.
 settings="$home/config/Pagewright/settings.txt"
 [ ! -e "$prefix/bin/settings.txt" ] || fail "settings.txt was written beside the executable"
-if [ ! -f "$settings" ]; then
-    fail "the program did not create $settings for a user who cannot write the installation"
-fi
+[ ! -e "$settings" ] || fail "an empty $settings was made at start"
 
 [ "$failed" = 0 ] && echo "installed files complete; the installed program runs for an unprivileged user"
 exit "$failed"

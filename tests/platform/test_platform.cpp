@@ -82,7 +82,7 @@ private Q_SLOTS:
 
     void clipboardRoundTrip_data();
     void clipboardRoundTrip();
-    void clipboardWithoutTextReadsEmpty();
+    void clipboardWithoutTextReadsNothing();
 
     void waitCursorNestsAndRestores();
     void waitCursorRestoredWhenLeftByException();
@@ -475,23 +475,24 @@ void TestPlatform::clipboardRoundTrip_data() {
     QTest::newRow("lines and tabs") << QStringLiteral("<HTML>\r\n\t<BODY>\r\n</HTML>");
     QTest::newRow("beyond ASCII") << QStringLiteral(u"caf\u00E9 \u20AC \U0001F600");
     QTest::newRow("blanks only") << QStringLiteral("   ");
+    QTest::newRow("the empty text") << QString(); // is text: Copy with nothing selected
 }
 
 void TestPlatform::clipboardRoundTrip() {
     QFETCH(QString, text);
     QtClipboard clipboard;
     clipboard.setText(text);
-    QCOMPARE(clipboard.text(), text);
+    QCOMPARE(clipboard.text(), std::optional<QString>(text));
     clipboard.clear();
-    QCOMPARE(clipboard.text(), QString());
+    QCOMPARE(clipboard.text(), std::nullopt);
 }
 
-void TestPlatform::clipboardWithoutTextReadsEmpty() {
+void TestPlatform::clipboardWithoutTextReadsNothing() {
     auto* data = new QMimeData;
     data->setData(QStringLiteral("application/octet-stream"), "\x01\x02");
     QGuiApplication::clipboard()->setMimeData(data);
     QtClipboard clipboard;
-    QCOMPARE(clipboard.text(), QString());
+    QCOMPARE(clipboard.text(), std::nullopt);
 }
 
 void TestPlatform::waitCursorNestsAndRestores() {

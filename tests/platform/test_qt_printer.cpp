@@ -1,5 +1,7 @@
 #include "platform/qt_platform.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -7,7 +9,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace pw;
 
@@ -73,6 +78,11 @@ private Q_SLOTS:
     void eachEndStartsAFreshJob();
     void nothingPrintedMakesNoJob();
     void unwritableOutputFails();
+    void incompletePdfIsNoticed_data();
+    void incompletePdfIsNoticed();
+    void writableFileInReadOnlyFolder();
+    void faultedPdfIsReported_data();
+    void faultedPdfIsReported();
 
 private:
     // Points the printer at a PDF in the test folder and returns its path.
@@ -219,5 +229,171 @@ void TestQtPrinter::unwritableOutputFails() {
     QCOMPARE(trimmed(textLines(pdfText(pdf))), QStringList{QStringLiteral("next")});
 }
 
-QTEST_MAIN(TestQtPrinter)
+// What a failed write leaves of a real printed PDF: a cut-off end, or a piece missing inside
+// while what followed was still written.
+void TestQtPrinter::incompletePdfIsNoticed_data() {
+    QTest::addColumn<int>("cutAt");    // -1: the whole file; else where a piece goes missing
+    QTest::addColumn<int>("length");   // how much goes missing (to the end when 0)
+    QTest::addColumn<bool>("complete");
+    QTest::newRow("whole") << -1 << 0 << true;
+    QTest::newRow("empty") << 0 << 0 << false;
+    QTest::newRow("cut at a quarter") << 25 << 0 << false;
+    QTest::newRow("cut before the trailer's last line") << 99 << 0 << false;
+    QTest::newRow("one byte missing at a quarter") << 25 << 1 << false;
+    QTest::newRow("a block missing in the middle") << 50 << 512 << false;
+    QTest::newRow("a block missing just before the table") << 97 << 64 << false;
+}
+
+void TestQtPrinter::incompletePdfIsNoticed() {
+    QFETCH(int, cutAt);
+    QFETCH(int, length);
+    QFETCH(bool, complete);
+    QtPrinter printer;
+    const QString pdf = toPdf(printer, QStringLiteral("whole.pdf"));
+    for (int i = 0; i < 200; ++i)
+        printer.print(QStringLiteral("Line %1 of a page that runs onto a second one").arg(i));
+    QVERIFY(printer.endDoc(nullptr));
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    QVERIFY(bytes.size() > 4096);
+    if (cutAt >= 0) {
+        // Percent of the way to the cross-reference table, so the piece lies in the body.
+        const qsizetype table = bytes.lastIndexOf("\nxref\n");
+        QVERIFY(table > 0);
+        const qsizetype at = cutAt == 99 ? bytes.size() - 3 : table * cutAt / 100;
+        bytes.remove(at, length == 0 ? bytes.size() - at : length);
+    }
+    QCOMPARE(isCompletePdf(bytes), complete);
+}
+
+// Real faults while the PDF is written, in a child (this program, run with PW_PRINT_CHILD set to
+// the PDF's path) into which the fault shim is preloaded: the print must fail with a reason,
+// and the file of that name must keep its old bytes, with nothing else left beside it.
+void TestQtPrinter::faultedPdfIsReported_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("disk full while writing") << "write:ENOSPC" << "not written completely";
+    QTest::newRow("fdatasync EIO") << "fdatasync" << "Input/output error";
+    QTest::newRow("rename EIO") << "rename" << "Input/output error";
+}
+
+void TestQtPrinter::faultedPdfIsReported() {
+    QFETCH(QString, fault);
+    QFETCH(QString, reason);
+    if (QStringLiteral(PW_FAULT_SHIM).isEmpty())
+        QSKIP("the fault shim is not built with sanitizers; the plain build runs this case");
+    const QString folder = QFileInfo(dir_->path()).canonicalFilePath();
+    const QString pdf = folder + QStringLiteral("/out.pdf");
+    const QByteArray old = "an earlier print, kept\n";
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+    file.close();
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PW_PRINT_CHILD"), pdf);
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(PW_FAULT_SHIM));
+    env.insert(QStringLiteral("PW_FAULT"), fault);
+    env.insert(QStringLiteral("PW_FAULT_PREFIX"), folder + QLatin1Char('/'));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForFinished(60000));
+    const QByteArray said = child.readAllStandardOutput().trimmed();
+    QVERIFY2(said.startsWith("FAIL\t"), said + child.readAllStandardError());
+    QVERIFY2(said.contains(reason.toUtf8()), said.constData());
+
+    QFile after(pdf);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), old);
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("out.pdf")});
+}
+
+// A file the user may write in a folder he may not (a shared folder): no file can be made
+// beside it, so the PDF goes into it in place, and is still checked. Root may write any
+// folder, so as root the print runs as the user nobody (setpriv), from a copy of this program
+// that nobody can reach.
+void TestQtPrinter::writableFileInReadOnlyFolder() {
+    const bool root = ::geteuid() == 0;
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (root && setpriv.isEmpty())
+        QSKIP("setpriv is needed to print as another user than root");
+    const QString base = QFileInfo(dir_->path()).canonicalFilePath();
+    const QString folder = base + QStringLiteral("/shared");
+    const QString pdf = folder + QStringLiteral("/out.pdf");
+    QVERIFY(QDir().mkpath(folder));
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("old\n") == 4);
+    file.close();
+    constexpr unsigned kNobody = 65534;
+    QVERIFY(::chmod(QFile::encodeName(base).constData(), 0755) == 0);
+    QVERIFY(::chmod(QFile::encodeName(pdf).constData(), 0666) == 0);
+    QVERIFY(!root || ::chown(QFile::encodeName(pdf).constData(), kNobody, kNobody) == 0);
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0555) == 0);
+    struct Writable { // so the temporary folder can be removed again
+        QString path;
+        ~Writable() { ::chmod(QFile::encodeName(path).constData(), 0755); }
+    } writable{folder};
+
+    QByteArray said;
+    if (root) {
+        const QString copy = base + QStringLiteral("/printer-child");
+        QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), copy));
+        QVERIFY(::chmod(QFile::encodeName(copy).constData(), 0755) == 0);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PW_PRINT_CHILD"), pdf);
+        env.insert(QStringLiteral("HOME"), base);
+        child.setProcessEnvironment(env);
+        child.start(setpriv, {QStringLiteral("--reuid=%1").arg(kNobody),
+                              QStringLiteral("--regid=%1").arg(kNobody),
+                              QStringLiteral("--clear-groups"), copy});
+        QVERIFY(child.waitForFinished(60000));
+        said = child.readAllStandardOutput().trimmed() + child.readAllStandardError();
+    } else {
+        QtPrinter printer;
+        printer.qprinter().setOutputFormat(QPrinter::PdfFormat);
+        printer.qprinter().setOutputFileName(pdf);
+        printer.print(QStringLiteral("shared"));
+        QString error;
+        said = printer.endDoc(&error) ? QByteArray("OK") : "FAIL\t" + error.toUtf8();
+    }
+    QVERIFY2(said.startsWith("OK"), said.constData());
+    QFile printed(pdf);
+    QVERIFY(printed.open(QIODevice::ReadOnly));
+    QVERIFY(isCompletePdf(printed.readAll()));
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("out.pdf")});
+}
+
+namespace {
+
+// The child's side: prints enough for several pages of PDF to the file named and says how it
+// went ("OK", or "FAIL", a tab and the reason).
+int printChild(const QString& pdf) {
+    QtPrinter printer;
+    printer.qprinter().setOutputFormat(QPrinter::PdfFormat);
+    printer.qprinter().setOutputFileName(pdf);
+    printer.setFontSize(10);
+    for (int i = 0; i < 400; ++i)
+        printer.print(QStringLiteral("<P>Line %1 of a page long enough to fill several.</P>").arg(i));
+    QString error;
+    const QByteArray line =
+        printer.endDoc(&error) ? QByteArray("OK\n") : "FAIL\t" + error.toUtf8() + '\n';
+    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("PW_PRINT_CHILD"))
+        return printChild(qEnvironmentVariable("PW_PRINT_CHILD"));
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestQtPrinter test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_qt_printer.moc"

@@ -5,14 +5,14 @@
 //                    temporary folder); every other call passes straight through.
 //   PW_FAULT         comma-separated faults, each CALL[:ERRNO][@N]:
 //                      CALL   fdatasync, fsync, rename (also renameat, renameat2), linkat, write,
-//                             pwrite (also pwrite64)
+//                             pwrite (also pwrite64), read
 //                      ERRNO  EIO (default), ENOSPC, EFBIG, EDQUOT, EROFS, EACCES
 //                      N      fail only the N-th matching call (1-based); "N+" the N-th and every
 //                             later one; all of them if absent
 //                    A failing write first stores half of its bytes and reports a short
-//                    write, as a filling disk does; the following writes then fail.
-//                    A name relative to a folder descriptor counts as the folder's path
-//                    followed by the name.
+//                    write, as a filling disk does; the following writes then fail. A failing
+//                    read reads nothing. A name relative to a folder descriptor counts as the
+//                    folder's path followed by the name.
 //
 // Built only without sanitizers: the address sanitizer's runtime must come first in the
 // process and refuses to run beneath a preloaded library.
@@ -32,10 +32,10 @@
 
 namespace {
 
-enum Call { kFdatasync, kFsync, kRename, kLinkat, kWrite, kPwrite, kCallCount };
+enum Call { kFdatasync, kFsync, kRename, kLinkat, kWrite, kPwrite, kRead, kCallCount };
 
-const char* const kCallNames[kCallCount] = {"fdatasync", "fsync", "rename",
-                                            "linkat",    "write", "pwrite"};
+const char* const kCallNames[kCallCount] = {"fdatasync", "fsync", "rename", "linkat",
+                                            "write",     "pwrite", "read"};
 
 struct Fault {
     bool active = false;
@@ -240,6 +240,17 @@ ssize_t pwrite(int fd, const void* buf, size_t count, off_t offset) {
 
 ssize_t pwrite64(int fd, const void* buf, size_t count, off_t offset) {
     return pwrite(fd, buf, count, offset);
+}
+
+ssize_t read(int fd, void* buf, size_t count) {
+    configure();
+    static auto real = next<ssize_t (*)(int, void*, size_t)>("read");
+    Fault& f = g_faults[kRead];
+    if (f.active && fd > 2 && fdUnderPrefix(fd) && shouldFail(kRead)) {
+        errno = f.error;
+        return -1;
+    }
+    return real(fd, buf, count);
 }
 
 } // extern "C"

@@ -6,6 +6,7 @@
 //                   --settings FILE [--fsize-limit N]
 //   pw_window_child --command open --window code|details --path FILE --previous FILE
 //                   --settings FILE
+//   pw_window_child --command settings --user FILE --program FILE [--dialog-only 1]
 //
 // Exits with 0 once the outcome is printed, 2 on wrong arguments.
 
@@ -34,7 +35,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    QString command, windowName, path, previous, settings;
+    QString command, windowName, path, previous, settings, user, program;
+    bool dialogOnly = false;
     long long fsizeLimit = -1;
     for (int i = 1; i < argc; i += 2) {
         if (i + 1 >= argc)
@@ -51,10 +53,21 @@ int main(int argc, char** argv) {
             previous = value;
         else if (!std::strcmp(arg, "--settings"))
             settings = value;
+        else if (!std::strcmp(arg, "--user"))
+            user = value;
+        else if (!std::strcmp(arg, "--program"))
+            program = value;
+        else if (!std::strcmp(arg, "--dialog-only"))
+            dialogOnly = value == QLatin1String("1");
         else if (!std::strcmp(arg, "--fsize-limit"))
             fsizeLimit = value.toLongLong();
         else
             return usage("unknown option");
+    }
+    if (command == QLatin1String("settings")) {
+        const QByteArray line = runSettingsRound(user, program, dialogOnly).toJson() + '\n';
+        std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+        return 0;
     }
     Window window;
     if (!windowByName(windowName, &window))

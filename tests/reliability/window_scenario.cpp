@@ -326,4 +326,91 @@ CommandOutcome runOpen(Window window, const QString& target, const QString& prev
     return out;
 }
 
+QStringList typedSettings() {
+    return newSettings();
+}
+
+QByteArray SettingsRound::toJson() const {
+    QJsonArray all;
+    for (const SettingsStep& step : steps) {
+        QJsonArray shown;
+        for (const ShownMessage& m : step.messages)
+            shown.append(QJsonObject{{"text", m.text}, {"title", m.title}, {"detail", m.detail}});
+        all.append(QJsonObject{{"name", step.name},
+                               {"fields", QJsonArray::fromStringList(step.fields)},
+                               {"messages", shown}});
+    }
+    const QJsonObject o{{"steps", all}, {"accepted", accepted}, {"applied", applied}};
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+bool SettingsRound::fromJson(const QByteArray& json, SettingsRound* round) {
+    const QJsonDocument doc = QJsonDocument::fromJson(json);
+    if (!doc.isObject())
+        return false;
+    const QJsonObject o = doc.object();
+    for (const QJsonValue& v : o.value("steps").toArray()) {
+        const QJsonObject so = v.toObject();
+        SettingsStep step;
+        step.name = so.value("name").toString();
+        for (const QJsonValue& f : so.value("fields").toArray())
+            step.fields << f.toString();
+        for (const QJsonValue& m : so.value("messages").toArray()) {
+            const QJsonObject mo = m.toObject();
+            step.messages.append({mo.value("text").toString(), mo.value("title").toString(),
+                                  mo.value("detail").toString()});
+        }
+        round->steps.append(step);
+    }
+    round->accepted = o.value("accepted").toBool();
+    round->applied = o.value("applied").toInt();
+    return true;
+}
+
+SettingsRound runSettingsRound(const QString& userFile, const QString& programFile,
+                               bool dialogOnly) {
+    RecordingPlatform rp;
+    const SettingsFiles files(userFile, programFile);
+    SettingsRound round;
+    const auto step = [&](const QString& name, const QList<QLineEdit*>& boxes,
+                          const std::function<void()>& action) {
+        const qsizetype shownBefore = rp.messages.size();
+        action();
+        SettingsStep s{name, {}, {}};
+        for (QLineEdit* box : boxes)
+            s.fields << box->text();
+        for (qsizetype i = shownBefore; i < rp.messages.size(); ++i) {
+            const Message& m = rp.messages[i].message;
+            s.messages.append({m.text, m.title, m.detail});
+        }
+        round.steps.append(s);
+    };
+    std::unique_ptr<frmHTML> page;
+    if (!dialogOnly) {
+        step(QStringLiteral("start"), {}, [&] { page = std::make_unique<frmHTML>(rp.platform(), files); });
+        const QList<QLineEdit*> pageBoxes = {page->txtTitle,          page->txtPicLink,
+                                             page->txtPicURL,         page->txtURLDescription,
+                                             page->txtURL,            page->txtEmailDescription,
+                                             page->txtEMail};
+        for (QLineEdit* box : pageBoxes)
+            round.steps.last().fields << box->text();
+        step(QStringLiteral("new"), pageBoxes, [&] { page->mnuTextFileItem_Click(0); });
+    }
+    std::unique_ptr<frmSetting> dialog;
+    step(QStringLiteral("dialog"), {}, [&] {
+        dialog = std::make_unique<frmSetting>(rp.platform(), files,
+                                              [&round](const SettingsRecord&) { ++round.applied; });
+    });
+    const QList<QLineEdit*> boxes = settingsBoxes(*dialog);
+    for (QLineEdit* box : boxes)
+        round.steps.last().fields << box->text();
+    step(QStringLiteral("ok"), boxes, [&] {
+        for (int i = 0; i < boxes.size(); ++i)
+            boxes[i]->setText(newSettings()[i]);
+        dialog->cmdOK_Click();
+    });
+    round.accepted = dialog->result() == QDialog::Accepted;
+    return round;
+}
+
 } // namespace pw::test

@@ -59,4 +59,28 @@ CommandOutcome runSave(Window window, const QString& target, const QString& sett
 CommandOutcome runOpen(Window window, const QString& target, const QString& previous,
                        const QString& settingsPath);
 
+// One user's round with the default page details: the program starts with the settings of
+// userFile and programFile, File > New resets the page, the Settings dialog opens, every box
+// is typed and OK pressed. dialogOnly runs the dialog's two steps alone.
+struct SettingsStep {
+    QString name; // "start", "new", "dialog", "ok"
+    QStringList fields; // the seven settings-backed boxes of that window, in field order
+    QList<ShownMessage> messages;
+};
+
+struct SettingsRound {
+    QList<SettingsStep> steps;
+    bool accepted = false; // the dialog closed with OK
+    int applied = 0;       // times OK changed the page
+
+    QByteArray toJson() const;
+    static bool fromJson(const QByteArray& json, SettingsRound* round);
+};
+
+// The seven values that round types into the Settings dialog.
+QStringList typedSettings();
+
+SettingsRound runSettingsRound(const QString& userFile, const QString& programFile,
+                               bool dialogOnly);
+
 } // namespace pw::test

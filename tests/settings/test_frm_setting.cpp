@@ -17,6 +17,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 using namespace pw;
 using namespace pw::test;
 
@@ -63,6 +65,8 @@ private Q_SLOTS:
     void valuesFitTheirFieldWhole_data();
     void valuesFitTheirFieldWhole();
     void modalOpeningReturnsAfterOK();
+    void failedReadKeepsStoredValues_data();
+    void failedReadKeepsStoredValues();
 
 private:
     std::unique_ptr<frmSetting> open(const QString& path);
@@ -368,14 +372,18 @@ void TestFrmSetting::escapeClosesNothing() {
 
 void TestFrmSetting::failedWriteKeepsDialogOpen_data() {
     QTest::addColumn<QString>("relative");
-    QTest::newRow("folder that does not exist") << "missing/settings.txt";
-    QTest::newRow("folder at the settings path") << "folder";
+    QTest::addColumn<int>("shownAtLoad"); // the file error of a file that is there but unreadable
+    QTest::newRow("folder that does not exist") << "missing/settings.txt" << 0;
+    QTest::newRow("folder at the settings path") << "folder" << 1;
 }
 
 void TestFrmSetting::failedWriteKeepsDialogOpen() {
     QFETCH(QString, relative);
+    QFETCH(int, shownAtLoad);
     QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("folder")));
     auto dialog = open(dir_->filePath(relative));
+    QCOMPARE(platform_->messages.size(), shownAtLoad);
+    platform_->messages.clear();
     showActive(*dialog);
     QTest::keyClicks(dialog->txtTitleSettings, QStringLiteral("  Home"));
     QTest::keyClicks(dialog->txtEmailSettings, QStringLiteral("me"));
@@ -492,6 +500,54 @@ void TestFrmSetting::modalOpeningReturnsAfterOK() {
     QCOMPARE(modal, dialog.get());
     QCOMPARE(applied_, QList<QStringList>{valuesWith(0, QStringLiteral("Home"))});
     QCOMPARE(readBytes(path_), recordBytes({"Home"}));
+}
+
+// The stored values are unreadable while the dialog loads (a transient fault) and readable
+// again by OK: OK must not put the boxes' values, blank or typed, in their place.
+void TestFrmSetting::failedReadKeepsStoredValues_data() {
+    QTest::addColumn<QString>("atLoad");
+    QTest::addColumn<bool>("typeEveryField");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a folder at load, nothing typed") << "folder" << false << "it is a folder";
+    QTest::newRow("a FIFO at load, every field typed") << "fifo" << true << "not a regular file";
+}
+
+void TestFrmSetting::failedReadKeepsStoredValues() {
+    QFETCH(QString, atLoad);
+    QFETCH(bool, typeEveryField);
+    QFETCH(QString, reason);
+    if (atLoad == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(path_));
+    else
+        QVERIFY(::mkfifo(QFile::encodeName(path_).constData(), 0644) == 0);
+    auto dialog = open();
+    QCOMPARE(platform_->messages.size(), 1);
+    QCOMPARE(platform_->messages[0].message.text, QStringLiteral("There was a file error."));
+    QVERIFY2(platform_->messages[0].message.detail.contains(reason),
+             qPrintable(platform_->messages[0].message.detail));
+    QCOMPARE(boxTexts(*dialog), QStringList(7));
+    QVERIFY(QDir().rmdir(path_) || QFile::remove(path_));
+    const QByteArray stored = recordBytes({"Home", "album.htm", "photo.jpg", "Links", "links.htm",
+                                           "Write to us", "me@example.org"});
+    writeBytes(path_, stored);
+    showActive(*dialog);
+    if (typeEveryField) {
+        for (const QString& name : kBoxes)
+            QTest::keyClicks(dialog->findChild<QLineEdit*>(name), QStringLiteral("typed"));
+    }
+
+    QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+
+    QCOMPARE(readBytes(path_), stored);
+    QVERIFY(applied_.isEmpty());
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(platform_->messages.size(), 2);
+    QCOMPARE(platform_->messages[1].message.title, QStringLiteral("File Error"));
+    QVERIFY2(platform_->messages[1].message.detail.contains(reason),
+             qPrintable(platform_->messages[1].message.detail));
+    dialog->cmdCancel->click();
+    QCOMPARE(boxTexts(*open()), (QStringList{"Home", "album.htm", "photo.jpg", "Links",
+                                             "links.htm", "Write to us", "me@example.org"}));
 }
 
 QTEST_MAIN(TestFrmSetting)

@@ -40,9 +40,8 @@ private Q_SLOTS:
     void readCreatesMissingFileEmpty();
     void unusablePath_data();
     void unusablePath();
-    void pathBesideWritableProgram();
-    void pathFallsBackToConfigFolder_data();
-    void pathFallsBackToConfigFolder();
+    void places_data();
+    void places();
 
 private:
     QString path() const { return dir_->filePath(QStringLiteral("settings.txt")); }
@@ -183,35 +182,40 @@ void TestSettingsFile::readTrimsAndCuts() {
     QFETCH(QStringList, expected);
     writeBytes(path(), file);
 
-    QCOMPARE(valuesOf(ReadSettings(path())), expected);
+    QCOMPARE(valuesOf(ReadSettings(path()).record), expected);
     // Reading never changes the file: a short one stays short.
     QCOMPARE(readBytes(path()), file);
 }
 
 void TestSettingsFile::readCreatesMissingFileEmpty() {
     QVERIFY(!QFileInfo::exists(path()));
-    QCOMPARE(valuesOf(ReadSettings(path())), QStringList(7));
+    QCOMPARE(valuesOf(ReadSettings(path()).record), QStringList(7));
     QVERIFY(QFileInfo(path()).isFile());
     QCOMPARE(QFileInfo(path()).size(), 0);
     // A second read of the empty file leaves it empty too.
-    QCOMPARE(valuesOf(ReadSettings(path())), QStringList(7));
+    QCOMPARE(valuesOf(ReadSettings(path()).record), QStringList(7));
     QCOMPARE(QFileInfo(path()).size(), 0);
 }
 
 void TestSettingsFile::unusablePath_data() {
     QTest::addColumn<QString>("relative");
-    QTest::newRow("folder that does not exist") << "missing/settings.txt";
-    QTest::newRow("folder at the settings path") << "settings.txt";
-    QTest::newRow("below a file") << "file/settings.txt";
+    QTest::addColumn<QString>("readError"); // empty: nothing there to read, nothing to report
+    QTest::newRow("folder that does not exist") << "missing/settings.txt" << QString();
+    QTest::newRow("folder at the settings path") << "settings.txt" << "it is a folder";
+    QTest::newRow("below a file") << "file/settings.txt" << QString();
 }
 
 void TestSettingsFile::unusablePath() {
     QFETCH(QString, relative);
+    QFETCH(QString, readError);
     QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("settings.txt")));
     writeBytes(dir_->filePath(QStringLiteral("file")), "x");
     const QString target = dir_->filePath(relative);
 
-    QCOMPARE(valuesOf(ReadSettings(target)), QStringList(7));
+    const SettingsRead read = ReadSettings(target);
+    QCOMPARE(valuesOf(read.record), QStringList(7));
+    QVERIFY2(readError.isEmpty() ? read.ok() : read.error.contains(readError),
+             qPrintable(read.error));
     const IoResult result = WriteSettings(target, recordOf(valuesWith(0, QStringLiteral("Home"))));
     QVERIFY(!result.ok);
     QVERIFY(!result.error.isEmpty());
@@ -221,38 +225,75 @@ void TestSettingsFile::unusablePath() {
     QCOMPARE(readBytes(dir_->filePath(QStringLiteral("file"))), QByteArray("x"));
 }
 
-void TestSettingsFile::pathBesideWritableProgram() {
-    const QString expected = dir_->filePath(QStringLiteral("settings.txt"));
-    QCOMPARE(settingsFilePath(dir_->path()), expected);
-    writeBytes(expected, kAllBlank);
-    QCOMPARE(settingsFilePath(dir_->path()), expected);
-    QCOMPARE(settingsFilePath(dir_->path() + QLatin1Char('/')), expected);
+// Which file is read and which written, for each state of the two places. The places
+// themselves are worked out from the program's folder and the per-user configuration folder.
+void TestSettingsFile::places_data() {
+    QTest::addColumn<QString>("programFolder"); // relative to the test folder; empty: none
+    QTest::addColumn<bool>("userFileExists");
+    QTest::addColumn<QString>("reads"); // "user", "program" or "" (neither exists)
+    QTest::addColumn<QString>("writes");
+
+    QTest::newRow("first start") << "prog" << false << "" << "program";
+    QTest::newRow("file beside the program") << "filled" << false << "program" << "program";
+    QTest::newRow("per-user file first") << "filled" << true << "user" << "user";
+    QTest::newRow("per-user file, nothing beside the program") << "prog" << true << "user" << "user";
+    QTest::newRow("program folder missing") << "missing" << false << "" << "user";
+    QTest::newRow("program folder is a file") << "file" << false << "" << "user";
+    QTest::newRow("settings.txt beside the program is a folder")
+        << "holder" << false << "program" << "user";
+    QTest::newRow("no program folder known") << "" << false << "" << "user";
 }
 
-void TestSettingsFile::pathFallsBackToConfigFolder_data() {
-    QTest::addColumn<QString>("programFolder");
-    QTest::newRow("folder that does not exist") << "missing";
-    QTest::newRow("a file instead of a folder") << "file";
-    QTest::newRow("a folder named settings.txt inside") << "holder";
-    QTest::newRow("no folder given") << "";
-}
-
-void TestSettingsFile::pathFallsBackToConfigFolder() {
+void TestSettingsFile::places() {
     QFETCH(QString, programFolder);
-    writeBytes(dir_->filePath(QStringLiteral("file")), "x");
+    QFETCH(bool, userFileExists);
+    QFETCH(QString, reads);
+    QFETCH(QString, writes);
+    QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("prog")));
     QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("holder/settings.txt")));
-    const QString folder = programFolder.isEmpty() ? QString() : dir_->filePath(programFolder);
+    writeBytes(dir_->filePath(QStringLiteral("file")), "x");
+    QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("filled")));
+    writeBytes(dir_->filePath(QStringLiteral("filled/settings.txt")), recordBytes({"Program"}));
     const QString configFolder = configHome_.filePath(QStringLiteral("Pagewright"));
     QDir(configFolder).removeRecursively();
+    const QString userFile = configFolder + QStringLiteral("/settings.txt");
+    if (userFileExists) {
+        QVERIFY(QDir().mkpath(configFolder));
+        writeBytes(userFile, recordBytes({"User"}));
+    }
 
-    const QString path = settingsFilePath(folder);
+    const QString folder = programFolder.isEmpty() ? QString() : dir_->filePath(programFolder);
+    const SettingsFiles files = SettingsFiles::forProgramFolder(folder);
+    QCOMPARE(files.userFile, userFile);
+    const QString programFile = folder.isEmpty() ? QString() : folder + QStringLiteral("/settings.txt");
+    QCOMPARE(files.programFile, programFile);
+    const auto pathOf = [&](const QString& place) {
+        return place == QLatin1String("user") ? userFile
+               : place == QLatin1String("program") ? programFile
+                                                   : QString();
+    };
+    QCOMPARE(files.readPath(), pathOf(reads));
+    QCOMPARE(files.writePath(), pathOf(writes));
 
-    QCOMPARE(path, configFolder + QStringLiteral("/settings.txt"));
-    // The folder is made, so the first start can create the file there.
-    QCOMPARE(valuesOf(ReadSettings(path)), QStringList(7));
-    QVERIFY(QFileInfo(path).isFile());
-    QVERIFY(WriteSettings(path, recordOf(valuesWith(0, QStringLiteral("Home")))).ok);
-    QCOMPARE(ReadSettings(path).Title, QStringLiteral("Home"));
+    // A first start makes the empty file beside the program; an empty per-user file would
+    // hide defaults put beside the program later.
+    const SettingsRead read = ReadSettings(files);
+    if (reads.isEmpty()) {
+        QVERIFY2(read.ok(), qPrintable(read.error));
+        QCOMPARE(QFileInfo(pathOf(writes)).isFile(), writes == QLatin1String("program"));
+        QCOMPARE(QFileInfo(pathOf(writes)).size(), 0);
+    }
+    const IoResult written = WriteSettings(files, recordOf(valuesWith(0, QStringLiteral("Home"))));
+    if (!read.ok()) {
+        // Stored values that cannot be read are not replaced from here either.
+        QVERIFY(!written.ok);
+        QVERIFY(QFileInfo(programFile).isDir());
+        QVERIFY(!QFileInfo::exists(userFile));
+        return;
+    }
+    QVERIFY2(written.ok, qPrintable(written.error));
+    QCOMPARE(readBytes(pathOf(writes)).left(256), blankFilled("Home"));
+    QCOMPARE(ReadSettings(files).record.Title, QStringLiteral("Home"));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsFile)

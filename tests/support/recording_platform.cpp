@@ -78,7 +78,7 @@ void RecordingPlatform::clear() {
 
 void RecordingPlatform::setText(const QString& text) { clipboardText = text; }
 
-QString RecordingPlatform::text() { return clipboardText.value_or(QString()); }
+std::optional<QString> RecordingPlatform::text() { return clipboardText; }
 
 void RecordingPlatform::setWaitCursor(bool busy) {
     if (busy != waitCursor)

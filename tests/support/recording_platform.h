@@ -77,7 +77,7 @@ public:
     bool endDoc(QString* error) override;
     void clear() override;
     void setText(const QString& text) override;
-    QString text() override;
+    std::optional<QString> text() override;
     void setWaitCursor(bool busy) override;
     QString programFolder() override { return folder; }
     void endProgram() override { ++endProgramCalls; }
