@@ -46,8 +46,9 @@ QStringList messages(const RecordingPlatform& desktop) {
         const Message& m = asked.message;
         out << QStringLiteral("%1 | %2 | %3 | %4%5")
                    .arg(m.text, m.title,
-                        m.buttons == MsgButtons::Ok ? QStringLiteral("Ok")
-                                                    : QStringLiteral("YesNoCancel"),
+                        m.buttons == MsgButtons::Ok          ? QStringLiteral("Ok")
+                        : m.buttons == MsgButtons::YesCancel ? QStringLiteral("YesCancel")
+                                                             : QStringLiteral("YesNoCancel"),
                         m.icon == MsgIcon::None       ? QStringLiteral("None")
                         : m.icon == MsgIcon::Question ? QStringLiteral("Question")
                                                       : QStringLiteral("Information"),
