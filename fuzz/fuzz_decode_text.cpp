@@ -70,21 +70,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     for (const TextFileKind kind : {TextFileKind::Html, TextFileKind::PageDetails}) {
         const DecodedText decoded = decodeFile(bytes, kind);
-        const std::optional<QByteArray> body = encodeFile(decoded.text, decoded.format);
-        PW_FUZZ_CHECK(body.has_value());
-        PW_FUZZ_CHECK(bytes.startsWith(*body));
-        QString rest;
-        TextEncoder encoder(decoded.format);
-        const QByteArray restBytes = bytes.mid(body->size());
-        bool matched = false;
+        // Written in one piece with the line end that was taken off, as Save writes a text
+        // and its line end, the file comes back.
+        int matches = 0;
         for (const char* end : {"", "\r", "\n", "\r\n"}) {
-            if (kind == TextFileKind::PageDetails && QByteArray(end) == "\n")
+            if (kind == TextFileKind::PageDetails && qstrcmp(end, "\n") == 0)
                 continue;
-            if (encoder.encode(QString::fromLatin1(end)) == restBytes &&
-                decoded.format.endedWithLineEnd == (*end != 0))
-                matched = true;
+            const std::optional<QByteArray> again =
+                encodeFile(decoded.text + QLatin1String(end), decoded.format);
+            if (again == bytes && decoded.format.endedWithLineEnd == (*end != 0))
+                ++matches;
         }
-        PW_FUZZ_CHECK(matched);
+        PW_FUZZ_CHECK(matches == 1);
     }
 
     // Cutting the text to a field width keeps a prefix and never splits a character.

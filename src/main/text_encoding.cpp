@@ -87,8 +87,8 @@ std::optional<QString> decodeUtf16(QByteArrayView bytes, QStringConverter::Encod
     return text;
 }
 
-// The text's line-end style and its last line end taken off.
-void takeLineEnds(DecodedText& decoded, TextFileKind kind) {
+// The text's line-end style and its last line end taken off; returns that line end.
+QString takeLineEnds(DecodedText& decoded, TextFileKind kind) {
     QString& text = decoded.text;
     const bool lfEnds = kind == TextFileKind::Html;
     LineEnd style = LineEnd::CrLf;
@@ -110,7 +110,9 @@ void takeLineEnds(DecodedText& decoded, TextFileKind kind) {
     else if (text.endsWith(u'\r') || (lfEnds && text.endsWith(u'\n')))
         end = 1;
     decoded.format.endedWithLineEnd = end > 0;
+    const QString last = text.right(end);
     text.chop(end);
+    return last;
 }
 
 } // namespace
@@ -233,7 +235,18 @@ DecodedText decodeFile(const QByteArray& bytes, TextFileKind kind) {
         decoded.text = decodeWindows1252(bytes);
         format.encoding = FileEncoding::Windows1252;
     }
-    takeLineEnds(decoded, kind);
+    const QString lastLineEnd = takeLineEnds(decoded, kind);
+    if (format.encoding == FileEncoding::Named) {
+        // Save writes the text and its line end in one piece; a charset that keeps a state
+        // between characters must give the same bytes that way too.
+        TextEncoder encoder(format);
+        if (encoder.encode(decoded.text + lastLineEnd) != bytes || encoder.hasError()) {
+            decoded.text = decodeWindows1252(bytes);
+            decoded.format = TextFormat{};
+            decoded.format.encoding = FileEncoding::Windows1252;
+            takeLineEnds(decoded, kind);
+        }
+    }
     return decoded;
 }
 
