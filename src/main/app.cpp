@@ -18,7 +18,7 @@ QString saveAsUtf8Question(const QString& encoding, bool htmlPage) {
                        .arg(encoding);
     if (htmlPage)
         text += QStringLiteral(" The page's META should then name UTF-8 "
-                               "(<META charset=\"UTF-8\">), or browsers will show it garbled.");
+                               "(<META charset=\"utf-8\">), or browsers will show it garbled.");
     return text;
 }
 
