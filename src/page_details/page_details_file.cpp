@@ -131,8 +131,11 @@ qsizetype endOfEighthLine(const QByteArray& bytes) {
 PageDetailsRead decodePageDetails(const QByteArray& bytes) {
     std::optional<QString> tailText;
     const DecodedText whole = decodeFile(bytes, TextFileKind::PageDetails);
+    // In UTF-16 the lines are found in the text. So they are when the file only begins like
+    // UTF-16: its eight lines on their own might read as UTF-16 where the whole file does not.
     if (whole.format.encoding == FileEncoding::Utf16LE ||
-        whole.format.encoding == FileEncoding::Utf16BE) {
+        whole.format.encoding == FileEncoding::Utf16BE || bytes.startsWith("\xFF\xFE") ||
+        bytes.startsWith("\xFE\xFF")) {
         PageDetailsRead read = parseLines(whole, &tailText);
         if (read && tailText) {
             TextEncoder encoder(whole.format);

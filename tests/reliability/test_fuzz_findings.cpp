@@ -1,6 +1,7 @@
 // Inputs that fuzzing found to break a property, checked by what a user would see. They also
 // stay in the fuzz corpus, which every test build replays.
 
+#include "page_details/page_details_file.h"
 #include "settings/settings_file.h"
 #include "support/test_util.h"
 
@@ -11,6 +12,7 @@ class TestFuzzFindings : public QObject {
 private Q_SLOTS:
     void settingsFileWithByteOrderMark_data();
     void settingsFileWithByteOrderMark();
+    void pageDetailsFileThatOnlyBeginsLikeUtf16();
 };
 
 namespace {
@@ -21,9 +23,9 @@ constexpr QString pw::SettingsRecord::*kFields[] = {
     &pw::SettingsRecord::URL,    &pw::SettingsRecord::EmailDescription,
     &pw::SettingsRecord::EMail};
 
-QByteArray fuzzFinding(const char* name) {
-    return pw::test::readBytes(QStringLiteral(PW_FUZZ_DIR "/corpus/settings_decoder/") +
-                               QLatin1String(name));
+QByteArray fuzzFinding(const char* name, const char* target = "settings_decoder") {
+    return pw::test::readBytes(QStringLiteral(PW_FUZZ_DIR "/corpus/") + QLatin1String(target) +
+                               QLatin1Char('/') + QLatin1String(name));
 }
 
 } // namespace
@@ -56,6 +58,22 @@ void TestFuzzFindings::settingsFileWithByteOrderMark() {
         details += "\"" + once.toUtf8() + "\" then \"" + twice.toUtf8() + "\"; ";
     }
     QVERIFY2(sound, details.constData());
+}
+
+// A UTF-16 mark before bytes of an odd length: the file is Windows-1252, but its first eight
+// lines alone read as UTF-16. Saved and opened again, the page and the lines after the eighth
+// must be what was opened.
+void TestFuzzFindings::pageDetailsFileThatOnlyBeginsLikeUtf16() {
+    const QByteArray bytes = fuzzFinding("utf16_mark_odd_length_tail", "page_details_reader");
+    const pw::PageDetailsRead first = pw::decodePageDetails(bytes);
+    QVERIFY2(first, qPrintable(first.error));
+    QCOMPARE(first.extra.format.encoding, pw::FileEncoding::Windows1252);
+    const pw::PageDetailsBytes written = pw::encodePageDetails(*first.fields, first.extra);
+    QVERIFY(written);
+    const pw::PageDetailsRead second = pw::decodePageDetails(*written.bytes);
+    QVERIFY2(second, qPrintable(second.error));
+    QCOMPARE(*second.fields, *first.fields);
+    QCOMPARE(second.extra.tail, first.extra.tail);
 }
 
 QTEST_GUILESS_MAIN(TestFuzzFindings)
