@@ -51,7 +51,9 @@ PageDetailsBytes encodePageDetails(const PageDetailsFields& fields,
         text += QLatin1Char(kQuote);
         text += value;
         text += QLatin1Char(kQuote);
-        text += lineEnd;
+        // The tail begins with the eighth line's own line end.
+        if (line + 1 < kPageDetailsLineCount || extra.tail.isEmpty())
+            text += lineEnd;
     }
     std::optional<QByteArray> bytes = encodeFile(text, extra.format);
     if (!bytes)
@@ -64,7 +66,7 @@ namespace {
 
 // The eight fields of a decoded text, and the text after the eighth line's line end when
 // there is more.
-PageDetailsRead parseLines(const DecodedText& decoded, std::optional<QString>* tail) {
+PageDetailsRead parseLines(const DecodedText& decoded, std::optional<qsizetype>* tailStart) {
     const auto failure = [](QString reason) {
         return PageDetailsRead{std::nullopt, {}, std::move(reason)};
     };
@@ -77,10 +79,6 @@ PageDetailsRead parseLines(const DecodedText& decoded, std::optional<QString>* t
     QVarLengthArray<QStringView, kPageDetailsLineCount> lines;
     qsizetype pos = 0;
     for (;;) {
-        if (lines.size() == kPageDetailsLineCount) {
-            *tail = text.mid(pos);
-            break;
-        }
         qsizetype end = text.indexOf(QLatin1Char(kCR), pos);
         const bool last = end < 0;
         if (last)
@@ -88,6 +86,10 @@ PageDetailsRead parseLines(const DecodedText& decoded, std::optional<QString>* t
         lines.append(QStringView(text).sliced(pos, end - pos));
         if (last)
             break;
+        if (lines.size() == kPageDetailsLineCount) {
+            *tailStart = end;
+            break;
+        }
         pos = end + 1;
         if (pos < text.size() && text.at(pos) == QLatin1Char(kLF))
             ++pos;
@@ -112,51 +114,60 @@ PageDetailsRead parseLines(const DecodedText& decoded, std::optional<QString>* t
     return {std::move(fields), {decoded.format, {}}, {}};
 }
 
-// Where the eighth line's line end ends, in a file of one byte per line-end character.
-qsizetype endOfEighthLine(const QByteArray& bytes) {
+// Where the eighth line's line end begins and ends, in a file of one byte per line-end
+// character; nothing when the file has no eight line ends.
+std::optional<std::pair<qsizetype, qsizetype>> eighthLineEnd(const QByteArray& bytes) {
     qsizetype pos = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    for (int line = 0; line < kPageDetailsLineCount && pos < bytes.size(); ++line) {
+    for (int line = 0; line < kPageDetailsLineCount; ++line) {
         const qsizetype end = bytes.indexOf(kCR, pos);
         if (end < 0)
-            return bytes.size();
+            return std::nullopt;
         pos = end + 1;
         if (pos < bytes.size() && bytes[pos] == kLF)
             ++pos;
+        if (line + 1 == kPageDetailsLineCount)
+            return std::make_pair(end, pos);
     }
-    return pos;
+    return std::nullopt;
+}
+
+// Whatever follows the eighth line, from its line end on, ends with a line end.
+void endTail(PageDetailsExtra& extra) {
+    extra.format.endedWithLineEnd = extra.tail.endsWith(kCR) || extra.tail.endsWith("\r\n");
+    if (!extra.format.endedWithLineEnd)
+        extra.tail += lineEndText(extra.format.lineEnd).latin1();
 }
 
 } // namespace
 
 PageDetailsRead decodePageDetails(const QByteArray& bytes) {
-    std::optional<QString> tailText;
+    std::optional<qsizetype> tailStart;
     const DecodedText whole = decodeFile(bytes, TextFileKind::PageDetails);
     // In UTF-16 the lines are found in the text. So they are when the file only begins like
     // UTF-16: its eight lines on their own might read as UTF-16 where the whole file does not.
     if (whole.format.encoding == FileEncoding::Utf16LE ||
         whole.format.encoding == FileEncoding::Utf16BE || bytes.startsWith("\xFF\xFE") ||
         bytes.startsWith("\xFE\xFF")) {
-        PageDetailsRead read = parseLines(whole, &tailText);
-        if (read && tailText) {
+        PageDetailsRead read = parseLines(whole, &tailStart);
+        if (read && tailStart) {
+            // The text lacks the file's last line end; it is written back with the file's.
             TextEncoder encoder(whole.format);
-            read.extra.tail = encoder.encode(*tailText + lineEndText(whole.format.lineEnd));
+            read.extra.tail = encoder.encode(whole.text.mid(*tailStart) +
+                                             lineEndText(whole.format.lineEnd));
         }
         return read;
     }
     // A CR is one byte in UTF-8 and Windows-1252 and never part of another character, so the
     // eight lines are found in the bytes, and they alone choose the encoding.
-    const qsizetype split = endOfEighthLine(bytes);
-    if (split == bytes.size())
-        return parseLines(whole, &tailText);
-    PageDetailsRead read = parseLines(decodeFile(bytes.left(split), TextFileKind::PageDetails),
-                                      &tailText);
+    const auto lineEnd = eighthLineEnd(bytes);
+    if (!lineEnd || lineEnd->second == bytes.size())
+        return parseLines(whole, &tailStart);
+    PageDetailsRead read =
+        parseLines(decodeFile(bytes.left(lineEnd->second), TextFileKind::PageDetails), &tailStart);
     if (!read)
         return read;
-    read.extra.tail = bytes.mid(split);
-    read.extra.format.endedWithLineEnd = read.extra.tail.endsWith(kCR) ||
-                                         read.extra.tail.endsWith("\r\n");
-    if (!read.extra.format.endedWithLineEnd)
-        read.extra.tail += lineEndText(read.extra.format.lineEnd).latin1();
+    read.extra.tail = bytes.mid(lineEnd->first);
+    endTail(read.extra);
     return read;
 }
 

@@ -25,9 +25,10 @@ QString pageDetailsFieldName(int line);
 // same bytes: how it is stored, and whatever followed the eighth line.
 struct PageDetailsExtra {
     TextFormat format; // a new page: UTF-8, CR LF
-    // The bytes after the eighth line's line end, as the file had them, ending with a line end
-    // (one is added when the file had none). They are not fields; the eight lines alone decide
-    // the encoding of the fields, so lines written elsewhere in another code page change none.
+    // What follows the eighth line, from its own line end on, as the file had it in bytes,
+    // ending with a line end (one is added when the file had none); empty when the eighth line
+    // ends the file. Not fields: the eight lines alone decide the encoding of the fields, so
+    // lines written elsewhere in another code page change none.
     QByteArray tail;
 };
 

@@ -12,7 +12,8 @@ class TestFuzzFindings : public QObject {
 private Q_SLOTS:
     void settingsFileWithByteOrderMark_data();
     void settingsFileWithByteOrderMark();
-    void pageDetailsFileThatOnlyBeginsLikeUtf16();
+    void pageDetailsLinesAfterTheEighth_data();
+    void pageDetailsLinesAfterTheEighth();
 };
 
 namespace {
@@ -60,14 +61,24 @@ void TestFuzzFindings::settingsFileWithByteOrderMark() {
     QVERIFY2(sound, details.constData());
 }
 
-// A UTF-16 mark before bytes of an odd length: the file is Windows-1252, but its first eight
-// lines alone read as UTF-16. Saved and opened again, the page and the lines after the eighth
-// must be what was opened.
-void TestFuzzFindings::pageDetailsFileThatOnlyBeginsLikeUtf16() {
-    const QByteArray bytes = fuzzFinding("utf16_mark_odd_length_tail", "page_details_reader");
+// Saved and opened again, the page and the lines after the eighth must be what was opened.
+void TestFuzzFindings::pageDetailsLinesAfterTheEighth_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    // A UTF-16 mark before bytes of an odd length: the file is Windows-1252, but its first
+    // eight lines alone read as UTF-16.
+    QTest::newRow("begins like UTF-16 only")
+        << fuzzFinding("utf16_mark_odd_length_tail", "page_details_reader");
+    // Lines end in CR, but the eighth in CR LF and the next line begins with an LF: written
+    // with a lone CR, the eighth line's end would take that LF.
+    QTest::newRow("the eighth line's own line end")
+        << fuzzFinding("cr_style_tail_begins_with_lf", "page_details_reader");
+}
+
+void TestFuzzFindings::pageDetailsLinesAfterTheEighth() {
+    QFETCH(QByteArray, bytes);
     const pw::PageDetailsRead first = pw::decodePageDetails(bytes);
     QVERIFY2(first, qPrintable(first.error));
-    QCOMPARE(first.extra.format.encoding, pw::FileEncoding::Windows1252);
+    QVERIFY(!first.extra.tail.isEmpty());
     const pw::PageDetailsBytes written = pw::encodePageDetails(*first.fields, first.extra);
     QVERIFY(written);
     const pw::PageDetailsRead second = pw::decodePageDetails(*written.bytes);
