@@ -184,6 +184,8 @@ private Q_SLOTS:
     void openSaveGivesTheSameBytes();
     void characterTheEncodingCannotHold_data();
     void characterTheEncodingCannotHold();
+    void newTextIsUtf8WithCrLf_data();
+    void newTextIsUtf8WithCrLf();
     void saveReplacesWithoutAsking_data();
     void saveReplacesWithoutAsking();
     void saveWithMissingCurrentFile_data();
@@ -454,6 +456,34 @@ void TestHtmlFileCommands::characterTheEncodingCannotHold() {
         QCOMPARE(describeMessages(f.rec), QStringList{::saved(file)});
         QCOMPARE(readBytes(file), saved);
     }
+}
+
+void TestHtmlFileCommands::newTextIsUtf8WithCrLf_data() {
+    QTest::addColumn<bool>("modified");
+    QTest::newRow("New HTML") << false;
+    QTest::newRow("New HTML, modified, No") << true;
+}
+
+void TestHtmlFileCommands::newTextIsUtf8WithCrLf() {
+    QFETCH(bool, modified);
+    CodeWindowFixture f;
+    const QString file = f.path(QStringLiteral("old.html"));
+    const QString fresh = f.path(QStringLiteral("new.html"));
+    writeBytes(file, "caf\xE9\rx\r");
+    f.rec.fileAnswers = {file};
+    trigger(f, OpenItem);
+    f.w.setModified(modified);
+    f.rec.answers = {MsgAnswer::No};
+
+    trigger(f, NewItem);
+    if (modified)
+        trigger(f, NewItem); // the first only asked; the text is now unmodified
+    QCOMPARE(f.w.text(), QString());
+    f.w.replaceSelection(QStringLiteral(u"\u00E9\nx"));
+    f.rec.fileAnswers = {fresh};
+    trigger(f, SaveAsItem);
+    QCOMPARE(readBytes(fresh), QByteArray("\xC3\xA9\r\nx\r\n"));
+    QCOMPARE(readBytes(file), QByteArray("caf\xE9\rx\r"));
 }
 
 void TestHtmlFileCommands::saveReplacesWithoutAsking_data() {

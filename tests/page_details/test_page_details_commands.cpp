@@ -189,6 +189,7 @@ private Q_SLOTS:
     void openSaveGivesTheSameBytes();
     void characterTheEncodingCannotHold_data();
     void characterTheEncodingCannotHold();
+    void newPageIsUtf8WithCrLf();
 
     void saveWritesTheOpenedFileWithoutADialog();
     void saveOfANeverSavedPageAsksForAName_data();
@@ -670,6 +671,26 @@ void TestPageDetailsCommands::characterTheEncodingCannotHold() {
     QCOMPARE(page.window->windowTitle(), title(path));
     QCOMPARE(QDir(page.dir.path()).entryList(QDir::Files | QDir::Hidden),
              (QStringList{QStringLiteral("page.txt"), QStringLiteral("settings.txt")}));
+    page.checkScriptUsed();
+}
+
+void TestPageDetailsCommands::newPageIsUtf8WithCrLf() {
+    Page page;
+    const QString path = page.path("old.txt");
+    const QString fresh = page.path("new.txt");
+    writeBytes(path, QByteArray("\"caf\xE9\"\r").repeated(8) + "more\r");
+    page.desktop.fileAnswers = {path};
+    page.trigger(Open);
+    page.window->setModified(false);
+    page.trigger(New);
+    page.fill(kPageB);
+    page.box("txtTitle")->setText(QStringLiteral(u"caf\u00E9"));
+    page.desktop.fileAnswers = {fresh};
+    page.trigger(SaveAs);
+    QStringList expected = kPageB;
+    expected[0] = QStringLiteral(u"caf\u00E9");
+    QCOMPARE(bytesOf(fresh), pageFileBytes(expected));
+    QVERIFY(bytesOf(fresh).startsWith("\"caf\xC3\xA9\"\r\n"));
     page.checkScriptUsed();
 }
 
