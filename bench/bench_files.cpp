@@ -72,9 +72,10 @@ void BM_ReadAndDecode(benchmark::State& state) {
     const QByteArray& bytes = cachedSampleHtml(state.range(0) * kMiB);
     const QString path = benchFolder() + QStringLiteral("/read.htm");
     bool ok = rawWrite(path, bytes, true);
-    // The sample is valid UTF-8, so both paths must give the same characters; a fallback to
-    // Windows-1252 would show up here as a different length.
-    if (ok && pw::decodeText(bytes).size() != QString::fromUtf8(bytes).size())
+    // The sample is valid UTF-8, so both paths must give the same characters (less the last
+    // line end, which Open takes off); a fallback to another encoding would show up here.
+    if (ok && pw::decodeFile(bytes, pw::TextFileKind::Html).format.encoding !=
+                  pw::FileEncoding::Utf8)
         ok = false;
     double read = 0, decode = 0, floor = 0;
     int turn = 0;
@@ -86,7 +87,8 @@ void BM_ReadAndDecode(benchmark::State& state) {
             readStep = nowSeconds() - start;
             ok = ok && bool(result);
             start = nowSeconds();
-            const QString text = pw::decodeText(result.bytes.value_or(QByteArray()));
+            const QString text =
+                pw::decodeFile(result.bytes.value_or(QByteArray()), pw::TextFileKind::Html).text;
             decodeStep = nowSeconds() - start;
             benchmark::DoNotOptimize(text.constData());
         };

@@ -4,7 +4,7 @@
 //   pw_memory_probe SCENARIO MIB
 //
 // Scenarios:
-//   read-decode   the file read through readFileSafely and decoded with decodeText, the text
+//   read-decode   the file read through readFileSafely and decoded with decodeFile, the text
 //                 kept, as the open command holds it before it reaches a window
 //   code-window   the file opened with the code window's Open HTML command into a shown code
 //                 window and painted, as a user opens it
@@ -45,7 +45,7 @@ const std::map<std::string, Scenario>& scenarios() {
              const pw::ReadResult read = pw::readFileSafely(path);
              if (!read)
                  return false;
-             kept = pw::decodeText(*read.bytes);
+             kept = pw::decodeFile(*read.bytes, pw::TextFileKind::Html).text;
              return !kept.isEmpty();
          }},
         {"code-window",

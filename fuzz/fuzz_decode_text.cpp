@@ -1,6 +1,8 @@
-// Every file the program opens is turned into text by decodeText: UTF-8 when the bytes are
+// Every record the program reads is turned into text by decodeText: UTF-8 when the bytes are
 // valid UTF-8, Windows-1252 otherwise. Checked against an independent reading of the UTF-8
-// rules, so that a valid UTF-8 file always comes back byte for byte when saved again.
+// rules, so that a valid UTF-8 file always comes back byte for byte when saved again. Files
+// are read by decodeFile, whose text and format must give every byte back: the text encodes
+// to the file less its last line end, and that line end is one the file kind knows.
 
 #include "fuzz_check.h"
 #include "main/text_encoding.h"
@@ -64,6 +66,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         PW_FUZZ_CHECK(text.size() == bytes.size()); // one character per byte
         PW_FUZZ_CHECK(text == decodeWindows1252(bytes));
+    }
+
+    for (const TextFileKind kind : {TextFileKind::Html, TextFileKind::PageDetails}) {
+        const DecodedText decoded = decodeFile(bytes, kind);
+        // Written in one piece with the line end that was taken off, as Save writes a text
+        // and its line end, the file comes back.
+        int matches = 0;
+        for (const char* end : {"", "\r", "\n", "\r\n"}) {
+            if (kind == TextFileKind::PageDetails && qstrcmp(end, "\n") == 0)
+                continue;
+            const std::optional<QByteArray> again =
+                encodeFile(decoded.text + QLatin1String(end), decoded.format);
+            if (again == bytes && decoded.format.endedWithLineEnd == (*end != 0))
+                ++matches;
+        }
+        PW_FUZZ_CHECK(matches == 1);
     }
 
     // Cutting the text to a field width keeps a prefix and never splits a character.

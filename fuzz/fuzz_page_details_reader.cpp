@@ -18,7 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     PW_FUZZ_CHECK(first.error.isEmpty());
-    const PageDetailsBytes written = encodePageDetails(*first.fields);
+    const PageDetailsBytes written = encodePageDetails(*first.fields, first.extra);
+    // Whatever was read can be written in the same encoding.
+    PW_FUZZ_CHECK(!written.unencodable);
     if (!written) {
         // Only a field holding a CR cannot be stored, and a CR always ends a line when read.
         bool hasCR = false;
@@ -30,7 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const PageDetailsRead second = decodePageDetails(*written.bytes);
     PW_FUZZ_CHECK(second.fields.has_value());
     PW_FUZZ_CHECK(*second.fields == *first.fields);
+    PW_FUZZ_CHECK(second.extra.tail == first.extra.tail);
+    PW_FUZZ_CHECK(second.extra.format.sameEncoding(first.extra.format));
     // What was written once is written the same way again.
-    PW_FUZZ_CHECK(encodePageDetails(*second.fields).bytes == written.bytes);
+    PW_FUZZ_CHECK(encodePageDetails(*second.fields, second.extra).bytes == written.bytes);
     return 0;
 }

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMenu>
@@ -58,36 +59,47 @@ QString withLineEnds(const QString& raw, QLatin1String lineEnd) {
     return out;
 }
 
-// The file's bytes for the editor's raw text, given to the safe write a part at a time: UTF-8
-// (as encodeText gives it) with CR LF line ends, then the line end that ends the file.
+// The file's bytes for the editor's raw text, given to the safe write a part at a time, in the
+// format the text came in (or UTF-8 with CR LF for a new text): the byte-order mark, the text
+// with each line break turned into the file's line end, then the line end that ends the file.
 // Encoding while writing keeps a large page from needing an encoded copy of the whole text as
 // well. The text is encoded in small pieces, whose encodings come from the heap rather than
 // from fresh pages, gathered into one reused buffer that is written when about a megabyte full.
 class FileBytes {
 public:
-    explicit FileBytes(QString raw) : raw_(std::move(raw)) {}
+    FileBytes(QString raw, const TextFormat& format)
+        : raw_(std::move(raw)), format_(format), encoder_(format),
+          lineEnd_(lineEndText(format.lineEnd)),
+          utf8_(format.encoding == FileEncoding::Utf8 || format.encoding == FileEncoding::Utf8Bom) {
+    }
 
     std::optional<QByteArrayView> next() {
         if (ended_)
             return std::nullopt;
+        if (!utf8_)
+            return nextEncoded();
         constexpr qsizetype kWrite = 1024 * 1024;
         constexpr qsizetype kPiece = 16 * 1024;
-        // Room for a full buffer, one more piece at three bytes a character, and a line end.
+        // Room for a full buffer, one more piece at three bytes a character (a line end in
+        // place of a separator is shorter), the byte-order mark and a line end.
         if (buffer_.isEmpty())
-            buffer_.resize(std::min(kWrite, 3 * raw_.size()) + 3 * kPiece + 2);
+            buffer_.resize(std::min(kWrite, 3 * raw_.size()) + 3 * kPiece + 5);
         char* const begin = buffer_.data();
         char* dst = begin;
+        if (start_ == 0) {
+            const QByteArray mark = byteOrderMark(format_);
+            dst = std::copy(mark.begin(), mark.end(), dst);
+        }
         while (dst - begin < kWrite && start_ < raw_.size()) {
             qsizetype end = std::min(raw_.size(), start_ + kPiece);
             // A surrogate pair stays in one piece, so it is encoded as in the whole text.
             if (end < raw_.size() && raw_.at(end - 1).isHighSurrogate())
                 --end;
-            dst = withCrLf(encodeText(QStringView(raw_).sliced(start_, end - start_)), dst);
+            dst = withLineEnds(encodeText(QStringView(raw_).sliced(start_, end - start_)), dst);
             start_ = end;
         }
         if (start_ == raw_.size()) {
-            *dst++ = '\r';
-            *dst++ = '\n';
+            dst = std::copy(lineEnd_.begin(), lineEnd_.end(), dst);
             ended_ = true;
         }
         return QByteArrayView(begin, dst - begin);
@@ -95,9 +107,9 @@ public:
 
 private:
     // Copies the encoded piece to dst with each line break (U+2029, E2 80 A9 in UTF-8) turned
-    // into CR LF, and returns the end of the copy. The encoder's output is valid UTF-8: those
-    // three bytes are always that character.
-    static char* withCrLf(const QByteArray& piece, char* dst) {
+    // into the file's line end, and returns the end of the copy. The encoder's output is valid
+    // UTF-8: those three bytes are always that character.
+    char* withLineEnds(const QByteArray& piece, char* dst) const {
         const char* src = piece.constData();
         const char* const last = src + piece.size();
         while (src != last) {
@@ -109,15 +121,39 @@ private:
             dst = std::copy(src, runEnd, dst);
             src = runEnd;
             if (separator) {
-                *dst++ = '\r';
-                *dst++ = '\n';
+                dst = std::copy(lineEnd_.begin(), lineEnd_.end(), dst);
                 src += 3;
             }
         }
         return dst;
     }
 
+    // Any other encoding: the line ends go in as characters, then the piece is encoded. A
+    // charset named by the page is converted in one piece, since some keep a state between
+    // characters.
+    std::optional<QByteArrayView> nextEncoded() {
+        const qsizetype piece =
+            format_.encoding == FileEncoding::Named ? raw_.size() + 1 : 256 * 1024;
+        buffer_ = start_ == 0 ? byteOrderMark(format_) : QByteArray();
+        qsizetype end = std::min(raw_.size(), start_ + piece);
+        if (end < raw_.size() && raw_.at(end - 1).isHighSurrogate())
+            --end;
+        QString text = raw_.mid(start_, end - start_);
+        text.replace(QChar::ParagraphSeparator, lineEnd_);
+        start_ = end;
+        if (start_ == raw_.size()) {
+            text += lineEnd_;
+            ended_ = true;
+        }
+        buffer_ += encoder_.encode(text);
+        return QByteArrayView(buffer_);
+    }
+
     const QString raw_;
+    const TextFormat format_;
+    TextEncoder encoder_;
+    const QLatin1String lineEnd_;
+    const bool utf8_;
     qsizetype start_ = 0;
     bool ended_ = false;
     QByteArray buffer_;
@@ -311,6 +347,7 @@ void frmHTMLCode::Form_Resize() {
 
 void frmHTMLCode::Form_Unload() {
     setText(QString());
+    format_ = TextFormat();
     modified_ = false;
     // A window shown again starts as a freshly loaded one would.
     dlgOpen.FileName.clear();
@@ -381,6 +418,15 @@ bool frmHTMLCode::eventFilter(QObject* watched, QEvent* event) {
                 mnuEditItem_Click(item);
             else
                 event->ignore();
+            return true;
+        }
+        // The editor would put a line separator (U+2028) into the line for Shift+Enter and the
+        // platform's other such keys; it would be saved as that character, not as a line end.
+        // Every one of them breaks the line as Enter does.
+        if (event->type() == QEvent::KeyPress && key->matches(QKeySequence::InsertLineSeparator)) {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier,
+                            QStringLiteral("\r"), key->isAutoRepeat(), ushort(key->count()));
+            QCoreApplication::sendEvent(txtHTML, &enter);
             return true;
         }
     }
@@ -489,14 +535,28 @@ bool frmHTMLCode::PrepareHTMLFile() {
 
 bool frmHTMLCode::SaveHTMLFile() {
     const QString name = dlgOpen.FileName;
-    WaitCursor wait(platform_.desktop);
-    FileBytes bytes(txtHTML->document()->toRawText());
+    std::optional<WaitCursor> wait(std::in_place, platform_.desktop);
+    QString raw = txtHTML->document()->toRawText();
+    TextFormat format = format_;
+    if (!canEncode(raw, format)) {
+        wait.reset();
+        const Message question = Message::yesCancel(
+            saveAsUtf8Question(encodingName(format), true), saveAsUtf8Title());
+        if (platform_.messages.show(this, question) != MsgAnswer::Yes)
+            return false;
+        format.encoding = FileEncoding::Utf8;
+        format.charset.clear();
+        wait.emplace(platform_.desktop);
+    }
+    FileBytes bytes(std::move(raw), format);
     const IoResult written = writeFileSafely(name, [&bytes] { return bytes.next(); });
-    wait.restore();
+    wait.reset();
     if (!written) {
         showFileError(written.error);
         return false;
     }
+    // The file is now stored this way: later saves keep it.
+    format_ = format;
     setTitleFor(name);
     platform_.messages.show(this, Message::ok(QStringLiteral("Saved HTML Text to ") + name,
                                               QStringLiteral("Saved Text"), MsgIcon::Information));
@@ -524,6 +584,7 @@ bool frmHTMLCode::SaveFirst() {
         // The text is thrown away, and with it the file it came from: a later Save must not
         // silently overwrite that file.
         setText(QString());
+        format_ = TextFormat();
         dlgOpen.FileName.clear();
         setWindowTitle(untitledWindowTitle());
         modified_ = false;
@@ -566,6 +627,7 @@ void frmHTMLCode::newHTML() {
     }
     dlgOpen.FileName.clear();
     setText(QString());
+    format_ = TextFormat();
     modified_ = false;
     setWindowTitle(untitledWindowTitle());
 }
@@ -585,6 +647,7 @@ void frmHTMLCode::openHTML() {
     }
     WaitCursor wait(platform_.desktop);
     QString text;
+    TextFormat format;
     {
         // The file's bytes are let go before the editor takes the text: with a large file
         // that is the difference in the peak memory of opening it.
@@ -595,9 +658,12 @@ void frmHTMLCode::openHTML() {
             showFileError(read.error);
             return;
         }
-        text = decodeText(*read.bytes);
+        DecodedText decoded = decodeFile(*read.bytes, TextFileKind::Html);
+        text = std::move(decoded.text);
+        format = decoded.format;
     }
     setText(text);
+    format_ = format;
     modified_ = false;
     setTitleFor(dlgOpen.FileName);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/insert_target.h"
+#include "main/text_encoding.h"
 #include "platform/file_dialog.h"
 #include "platform/platform.h"
 
@@ -104,6 +105,9 @@ private:
 
     Platform& platform_;
     bool modified_ = false;
+    // How the current text's file is stored; a new text is UTF-8 with CR LF. Save and Save As
+    // write in it.
+    TextFormat format_;
     QWidget* clientArea_ = nullptr;
     // True while the close handling runs Finish, so Finish does not request a second closing.
     bool inCloseHandling_ = false;

@@ -49,4 +49,11 @@ inline QString fileErrorTitle() {
     return QStringLiteral("File Error");
 }
 
+// Asked before a save when the file's encoding cannot hold every character of the text: Yes
+// saves in UTF-8, Cancel saves nothing. Nothing is ever written as "?" or left out.
+QString saveAsUtf8Question(const QString& encoding, bool htmlPage);
+inline QString saveAsUtf8Title() {
+    return QStringLiteral("Save as UTF-8?");
+}
+
 } // namespace pw

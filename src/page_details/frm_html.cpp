@@ -346,6 +346,7 @@ bool frmHTML::openCommand() {
     }
     setWindowTitle(windowTitleFor(name));
     setFields(*page.fields);
+    fileExtra_ = page.extra;
     modified_ = true;
     return true;
 }
@@ -413,13 +414,26 @@ bool frmHTML::SaveFile() {
     const QString name = dlgOpen.FileName;
     WaitCursor wait(platform_.desktop);
     setWindowTitle(windowTitleFor(name));
-    const PageDetailsBytes bytes = encodePageDetails(fields());
+    PageDetailsExtra extra = fileExtra_;
+    PageDetailsBytes bytes = encodePageDetails(fields(), extra);
+    if (bytes.unencodable) {
+        wait.restore();
+        const Message question = Message::yesCancel(
+            saveAsUtf8Question(encodingName(extra.format), false), saveAsUtf8Title());
+        if (platform_.messages.show(this, question) != MsgAnswer::Yes)
+            return false;
+        extra.format.encoding = FileEncoding::Utf8;
+        extra.format.charset.clear();
+        bytes = encodePageDetails(fields(), extra);
+    }
     if (!bytes)
         return fail(describeWriteFailure(name, bytes.error));
     const IoResult written = writeFileSafely(name, *bytes.bytes);
     if (!written)
         return fail(written.error);
     wait.restore();
+    // The file is now stored this way: later saves keep it.
+    fileExtra_ = std::move(extra);
     platform_.messages.show(this,
                             Message::ok(tr("Saved As HTML Text to ") + name, tr("Saved As Text")));
     return true;
@@ -431,6 +445,7 @@ bool frmHTML::NewFile() {
     const SettingsRead read = ReadSettings(settingsFiles_);
     settings_ = read.record;
     applySettings(settings_);
+    fileExtra_ = PageDetailsExtra();
     // Unreadable defaults still leave a new, empty page, and the File menu reports why.
     setWindowTitle(untitledWindowTitle());
     modified_ = false;

@@ -130,6 +130,9 @@ private:
     Platform& platform_;
     SettingsFiles settingsFiles_;
     SettingsRecord settings_;
+    // How the current page's file is stored and what followed its eighth line; a new page is
+    // UTF-8 with CR LF.
+    PageDetailsExtra fileExtra_;
     bool modified_ = false;
     bool programEnding_ = false;
     std::optional<QString> failure_;

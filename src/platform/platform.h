@@ -10,7 +10,7 @@ namespace pw {
 // What the windows ask of the desktop. Every window receives a Platform through its
 // constructor; the real one talks to Qt, the tests hand in a recording double.
 
-enum class MsgButtons { Ok, YesNoCancel };
+enum class MsgButtons { Ok, YesNoCancel, YesCancel };
 enum class MsgIcon { None, Question, Information };
 enum class MsgAnswer { Ok, Yes, No, Cancel };
 
@@ -29,6 +29,11 @@ struct Message {
     // A question with Yes, No and Cancel; Yes is the default button.
     static Message yesNoCancel(QString text, QString title) {
         return {std::move(text), std::move(title), MsgButtons::YesNoCancel, MsgIcon::Question, {}};
+    }
+    // A question with Yes and Cancel, for a choice where "no" can only mean doing nothing;
+    // Yes is the default button.
+    static Message yesCancel(QString text, QString title) {
+        return {std::move(text), std::move(title), MsgButtons::YesCancel, MsgIcon::Question, {}};
     }
 };
 

@@ -252,6 +252,10 @@ MsgAnswer QtMessageBoxes::ask(QWidget* parent, const Message& message) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::Cancel);
+    } else if (message.buttons == MsgButtons::YesCancel) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
     } else {
         box.setStandardButtons(QMessageBox::Ok);
         box.setDefaultButton(QMessageBox::Ok);
@@ -264,7 +268,7 @@ MsgAnswer QtMessageBoxes::ask(QWidget* parent, const Message& message) {
     case QMessageBox::Cancel:
         return MsgAnswer::Cancel;
     default:
-        return message.buttons == MsgButtons::YesNoCancel ? MsgAnswer::Cancel : MsgAnswer::Ok;
+        return message.buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
     }
 }
 

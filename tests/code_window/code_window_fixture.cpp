@@ -63,7 +63,9 @@ QString markedText(const frmHTMLCode& w) {
 }
 
 QString describe(const Message& message) {
-    const char* buttons = message.buttons == MsgButtons::Ok ? "OK" : "YesNoCancel";
+    const char* buttons = message.buttons == MsgButtons::Ok          ? "OK"
+                          : message.buttons == MsgButtons::YesCancel ? "YesCancel"
+                                                                     : "YesNoCancel";
     const char* icon = message.icon == MsgIcon::None       ? "none"
                        : message.icon == MsgIcon::Question ? "question"
                                                            : "information";

@@ -263,6 +263,14 @@ void TestCodeWindow::keystrokes_data() {
     letter.addKeyClicks(QStringLiteral("x"));
     QTest::newRow("a letter") << "ab|" << letter << "abx|" << true;
     QTest::newRow("Return") << "ab|cd" << click(Qt::Key_Return) << "ab\r\n|cd" << true;
+    // The editor's own binding would put a line separator (U+2028) into the line.
+    QTest::newRow("Shift+Return is a line break")
+        << "ab|cd" << click(Qt::Key_Return, Qt::ShiftModifier) << "ab\r\n|cd" << true;
+    QTest::newRow("Shift+Enter on the keypad is a line break")
+        << "ab|cd" << click(Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier) << "ab\r\n|cd"
+        << true;
+    QTest::newRow("Shift+Return replaces the selection")
+        << "a[bc]d" << click(Qt::Key_Return, Qt::ShiftModifier) << "a\r\n|d" << true;
     QTest::newRow("Backspace") << "ab|" << click(Qt::Key_Backspace) << "a|" << true;
     QTest::newRow("Delete of a line end")
         << "ab|\r\ncd" << click(Qt::Key_Delete) << "ab|cd" << true;

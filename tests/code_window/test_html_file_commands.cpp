@@ -8,8 +8,12 @@
 #include <QAction>
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QStringEncoder>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
+
+#include <functional>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -93,6 +97,78 @@ private:
     rlimit old_{};
 };
 
+// A way a file may be stored: its lines, and the bytes a text of them has in that encoding.
+struct StoredSample {
+    const char* name;
+    QStringList lines;
+    std::function<QByteArray(const QString&)> encode;
+};
+
+QByteArray encodedBy(const char* charset, const QString& text) {
+    QStringEncoder encoder(charset);
+    return encoder.encode(text);
+}
+
+// Windows-1252 by hand, for the characters the samples use: Latin-1 less 0x80..0x9F, where
+// the code page has the euro sign and curly quotes, and the five bytes it leaves undefined.
+QByteArray windows1252(const QString& text) {
+    QByteArray bytes;
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case 0x20AC:
+            bytes += '\x80';
+            break;
+        case 0x201C:
+            bytes += '\x93';
+            break;
+        case 0x201D:
+            bytes += '\x94';
+            break;
+        default:
+            bytes += char(c.unicode());
+        }
+    }
+    return bytes;
+}
+
+QList<StoredSample> htmlSamples() {
+    const auto withMark = [](QByteArray mark, const char* charset) {
+        return [mark, charset](const QString& text) { return mark + encodedBy(charset, text); };
+    };
+    return {
+        {"UTF-8",
+         {QStringLiteral("<HTML>"), QStringLiteral(u"<P>Caf\u00E9 \u20AC \u65E5\u672C\u2028x</P>"),
+          QStringLiteral("</HTML>")},
+         [](const QString& text) { return text.toUtf8(); }},
+        {"UTF-8 with byte-order mark",
+         {QStringLiteral(u"<P>\u00E9</P>"), QStringLiteral("<P>x</P>")},
+         withMark("\xEF\xBB\xBF", "UTF-8")},
+        {"UTF-16 LE", {QStringLiteral(u"<P>\u00E9\u65E5</P>"), QStringLiteral("x")},
+         withMark("\xFF\xFE", "UTF-16LE")},
+        {"UTF-16 BE", {QStringLiteral(u"<P>\u00E9\u65E5</P>"), QStringLiteral("x")},
+         withMark("\xFE\xFF", "UTF-16BE")},
+        // The UTF-8 bytes of an "e" with acute accent in a file that is not UTF-8 are two
+        // Windows-1252 characters, and stay those two bytes.
+        {"Windows-1252",
+         {QStringLiteral(u"<P>caf\u00E9 \u20AC \u201Cq\u201D</P>"),
+          QStringLiteral(u"\u0081\u008D\u008F\u0090\u009D"), QStringLiteral(u"\u00C3\u00A9")},
+         windows1252},
+        {"ISO-8859-2 named by META charset",
+         {QStringLiteral("<META charset=\"ISO-8859-2\">"), QStringLiteral(u"<P>\u0142\u0105\u00E9</P>")},
+         [](const QString& text) { return encodedBy("ISO-8859-2", text); }},
+        {"KOI8-R named by http-equiv",
+         {QStringLiteral("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=koi8-r\">"),
+          QStringLiteral(u"<P>\u041F\u0440\u0438</P>")},
+         [](const QString& text) { return encodedBy("KOI8-R", text); }},
+        {"Shift_JIS named by META charset",
+         {QStringLiteral("<meta charset=Shift_JIS>"), QStringLiteral(u"<P>\u65E5\u672C\u8A9E</P>")},
+         [](const QString& text) { return encodedBy("Shift_JIS", text); }},
+    };
+}
+
+const QList<QPair<const char*, QString>> kLineEnds = {
+    {"CR LF", QStringLiteral("\r\n")}, {"LF", QStringLiteral("\n")}, {"CR", QStringLiteral("\r")}};
+
 } // namespace
 
 class TestHtmlFileCommands : public QObject {
@@ -101,11 +177,17 @@ private Q_SLOTS:
     void saveWithoutFileName();
     void savedBytes_data();
     void savedBytes();
-    void saveOpenSaveGrowsByOneLineEnd();
+    void openSaveDoesNotGrowTheFile();
     void openDecodesTheFile_data();
     void openDecodesTheFile();
     void saveDialogAsksBeforeReplacingAnotherFile_data();
     void saveDialogAsksBeforeReplacingAnotherFile();
+    void openSaveGivesTheSameBytes_data();
+    void openSaveGivesTheSameBytes();
+    void characterTheEncodingCannotHold_data();
+    void characterTheEncodingCannotHold();
+    void newTextIsUtf8WithCrLf_data();
+    void newTextIsUtf8WithCrLf();
     void saveWithMissingCurrentFile_data();
     void saveWithMissingCurrentFile();
     void cancelledDialogCancels_data();
@@ -205,35 +287,45 @@ void TestHtmlFileCommands::savedBytes() {
     QCOMPARE(describeMessages(f.rec), QStringList{saved(file)});
 }
 
-void TestHtmlFileCommands::saveOpenSaveGrowsByOneLineEnd() {
+void TestHtmlFileCommands::openSaveDoesNotGrowTheFile() {
     CodeWindowFixture f;
     const QString file = f.path(QStringLiteral("page.html"));
     f.w.setText(QStringLiteral("<P>x</P>"));
-    f.rec.fileAnswers = {file, file};
+    f.rec.fileAnswers = {file, file, file, file};
     trigger(f, SaveAsItem);
     QCOMPARE(readBytes(file), QByteArray("<P>x</P>\r\n"));
 
-    trigger(f, OpenItem);
-    QCOMPARE(f.w.text(), QStringLiteral("<P>x</P>\r\n"));
-    QVERIFY(!f.w.Modified());
-
-    trigger(f, SaveItem);
-    QCOMPARE(readBytes(file), QByteArray("<P>x</P>\r\n\r\n"));
-    QCOMPARE(f.rec.dialogs.size(), 2); // Save HTML asked for nothing
-    QCOMPARE(describeMessages(f.rec), (QStringList{saved(file), saved(file)}));
+    for (int round = 0; round < 3; ++round) {
+        trigger(f, OpenItem);
+        QCOMPARE(f.w.text(), QStringLiteral("<P>x</P>"));
+        QVERIFY(!f.w.Modified());
+        trigger(f, SaveItem);
+        QCOMPARE(readBytes(file), QByteArray("<P>x</P>\r\n"));
+    }
+    QCOMPARE(f.rec.dialogs.size(), 4); // Save HTML asked for nothing
+    QCOMPARE(f.rec.unscriptedMessages, 0);
 }
 
 void TestHtmlFileCommands::openDecodesTheFile_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("text");
+    // The file's last line end is the one Save appends: it is not part of the text.
     QTest::newRow("UTF-8") << QByteArray("Gr\xC3\xBC\xC3\x9F"
                                          "e\r\n")
-                           << QStringLiteral("Gr\u00FC\u00DFe\r\n");
+                           << QStringLiteral("Gr\u00FC\u00DFe");
     QTest::newRow("Windows-1252") << QByteArray("caf\xE9 \x80\r\n")
-                                  << QStringLiteral("caf\u00E9 \u20AC\r\n");
+                                  << QStringLiteral("caf\u00E9 \u20AC");
     QTest::newRow("LF and CR line ends") << QByteArray("a\nb\rc") << "a\r\nb\r\nc";
     QTest::newRow("empty file") << QByteArray() << "";
-    QTest::newRow("only a line end") << QByteArray("\r\n") << "\r\n";
+    QTest::newRow("only a line end") << QByteArray("\r\n") << "";
+    QTest::newRow("two line ends: one stays") << QByteArray("x\n\n") << "x\r\n";
+    // The editor keeps a line separator as a character, so it is saved as it came; a
+    // paragraph separator and the two characters it marks frames with are line breaks to it.
+    QTest::newRow("line separator kept") << QByteArray("a\xE2\x80\xA8" "b")
+                                         << QStringLiteral(u"a\u2028b");
+    QTest::newRow("paragraph separator and frame marks become line breaks")
+        << QByteArray("a\xE2\x80\xA9" "b\xEF\xB7\x90" "c\xEF\xB7\x91" "d")
+        << QStringLiteral("a\r\nb\r\nc\r\nd");
 }
 
 void TestHtmlFileCommands::openDecodesTheFile() {
@@ -260,6 +352,138 @@ void TestHtmlFileCommands::openDecodesTheFile() {
     QCOMPARE(f.rec.waitCursorChanges, 2);
     QVERIFY(!f.rec.waitCursor);
     QCOMPARE(readBytes(file), bytes);
+}
+
+void TestHtmlFileCommands::openSaveGivesTheSameBytes_data() {
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QString>("shown");     // the window's text once opened
+    QTest::addColumn<QByteArray>("resaved"); // after Save with no edit
+    QTest::addColumn<QByteArray>("edited");  // after a line is added and saved as another file
+    for (const StoredSample& sample : htmlSamples()) {
+        for (const auto& [endName, lineEnd] : kLineEnds) {
+            const QString text = sample.lines.join(lineEnd);
+            const QString added = sample.lines.last() + lineEnd;
+            for (const bool final : {true, false}) {
+                QTest::addRow("%s, %s, %s", sample.name, endName,
+                              final ? "final line end" : "no final line end")
+                    << sample.encode(text + (final ? lineEnd : QString()))
+                    << sample.lines.join(QStringLiteral("\r\n"))
+                    << sample.encode(text + lineEnd) << sample.encode(added + text + lineEnd);
+            }
+        }
+    }
+}
+
+void TestHtmlFileCommands::openSaveGivesTheSameBytes() {
+    QFETCH(QByteArray, original);
+    QFETCH(QString, shown);
+    QFETCH(QByteArray, resaved);
+    QFETCH(QByteArray, edited);
+    CodeWindowFixture f;
+    const QString file = f.path(QStringLiteral("page.html"));
+    const QString copy = f.path(QStringLiteral("copy.html"));
+    writeBytes(file, original);
+    f.rec.fileAnswers = {file, copy};
+
+    trigger(f, OpenItem);
+    QCOMPARE(f.w.text(), shown);
+    QVERIFY(!f.w.Modified());
+    trigger(f, SaveItem);
+    QCOMPARE(readBytes(file), resaved);
+
+    // An edit keeps the encoding and the line ends, through Save As too.
+    QTextCursor cursor = f.w.txtHTML->textCursor();
+    cursor.movePosition(QTextCursor::Start);
+    f.w.txtHTML->setTextCursor(cursor);
+    f.w.replaceSelection(shown.section(QStringLiteral("\r\n"), -1) + QStringLiteral("\n"));
+    trigger(f, SaveAsItem);
+    QCOMPARE(readBytes(copy), edited);
+    QCOMPARE(readBytes(file), resaved);
+    QCOMPARE(describeMessages(f.rec), (QStringList{saved(file), saved(copy)}));
+}
+
+void TestHtmlFileCommands::characterTheEncodingCannotHold_data() {
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QString>("encodingName");
+    QTest::addColumn<MsgAnswer>("answer");
+    QTest::addColumn<QByteArray>("saved"); // what the file holds afterwards
+    const QByteArray cp1252("<P>caf\xE9</P>\n<P>\x80</P>\n");
+    const QByteArray cp1252AsUtf8("\xE6\x97\xA5\xE6\x9C\xAC<P>caf\xC3\xA9</P>\n<P>\xE2\x82\xAC</P>\n");
+    const QByteArray latin2("<meta charset=iso-8859-2><P>\xB3</P>\r");
+    const QByteArray latin2AsUtf8(
+        "\xE6\x97\xA5\xE6\x9C\xAC<meta charset=iso-8859-2><P>\xC5\x82</P>\r");
+    QTest::newRow("Windows-1252, Yes: UTF-8, same line ends")
+        << cp1252 << "Windows-1252" << MsgAnswer::Yes << cp1252AsUtf8;
+    QTest::newRow("Windows-1252, Cancel: nothing saved")
+        << cp1252 << "Windows-1252" << MsgAnswer::Cancel << cp1252;
+    QTest::newRow("named charset, Yes") << latin2 << "ISO-8859-2" << MsgAnswer::Yes << latin2AsUtf8;
+    QTest::newRow("named charset, Cancel") << latin2 << "ISO-8859-2" << MsgAnswer::Cancel << latin2;
+}
+
+void TestHtmlFileCommands::characterTheEncodingCannotHold() {
+    QFETCH(QByteArray, original);
+    QFETCH(QString, encodingName);
+    QFETCH(MsgAnswer, answer);
+    QFETCH(QByteArray, saved);
+    CodeWindowFixture f;
+    const QString file = f.path(QStringLiteral("page.html"));
+    writeBytes(file, original);
+    f.rec.fileAnswers = {file};
+    trigger(f, OpenItem);
+    f.w.replaceSelection(QStringLiteral(u"\u65E5\u672C")); // the caret is at the start
+    f.rec.answers = {answer};
+
+    trigger(f, SaveItem);
+
+    QCOMPARE(readBytes(file), saved);
+    QCOMPARE(f.rec.messages.size(), answer == MsgAnswer::Yes ? 2 : 1);
+    const Message& question = f.rec.messages.at(0).message;
+    QCOMPARE(question.buttons, MsgButtons::YesCancel);
+    QVERIFY2(question.text.contains(encodingName) && question.text.contains(QStringLiteral("UTF-8")) &&
+                 question.text.contains(QStringLiteral("META")),
+             qPrintable(question.text));
+    QVERIFY(!f.rec.messages.at(0).waitCursorShown);
+    QCOMPARE(f.w.Modified(), answer != MsgAnswer::Yes);
+    QCOMPARE(f.w.dlgOpen.FileName, file);
+    QCOMPARE(f.w.windowTitle(), titleFor(file));
+    QCOMPARE(folderContents(f.dir.path()), QStringList{QStringLiteral("page.html")});
+    QVERIFY(!f.rec.waitCursor);
+
+    // Saved as UTF-8, the page stays UTF-8: the next save asks nothing.
+    if (answer == MsgAnswer::Yes) {
+        f.rec.messages.clear();
+        trigger(f, SaveItem);
+        QCOMPARE(describeMessages(f.rec), QStringList{::saved(file)});
+        QCOMPARE(readBytes(file), saved);
+    }
+}
+
+void TestHtmlFileCommands::newTextIsUtf8WithCrLf_data() {
+    QTest::addColumn<bool>("modified");
+    QTest::newRow("New HTML") << false;
+    QTest::newRow("New HTML, modified, No") << true;
+}
+
+void TestHtmlFileCommands::newTextIsUtf8WithCrLf() {
+    QFETCH(bool, modified);
+    CodeWindowFixture f;
+    const QString file = f.path(QStringLiteral("old.html"));
+    const QString fresh = f.path(QStringLiteral("new.html"));
+    writeBytes(file, "caf\xE9\rx\r");
+    f.rec.fileAnswers = {file};
+    trigger(f, OpenItem);
+    f.w.setModified(modified);
+    f.rec.answers = {MsgAnswer::No};
+
+    trigger(f, NewItem);
+    if (modified)
+        trigger(f, NewItem); // the first only asked; the text is now unmodified
+    QCOMPARE(f.w.text(), QString());
+    f.w.replaceSelection(QStringLiteral(u"\u00E9\nx"));
+    f.rec.fileAnswers = {fresh};
+    trigger(f, SaveAsItem);
+    QCOMPARE(readBytes(fresh), QByteArray("\xC3\xA9\r\nx\r\n"));
+    QCOMPARE(readBytes(file), QByteArray("caf\xE9\rx\r"));
 }
 
 void TestHtmlFileCommands::saveDialogAsksBeforeReplacingAnotherFile_data() {
@@ -602,9 +826,9 @@ void TestHtmlFileCommands::saveFirst_data() {
     QTest::addColumn<bool>("modified");
     QTest::addColumn<bool>("savedPage");
     const QByteArray untouched("on disk\r\n");
-    const QByteArray rewritten("edited on disk\r\n\r\n");
-    const QString edited = QStringLiteral("edited on disk\r\n");
-    const QString other = QStringLiteral("other\r\n");
+    const QByteArray rewritten("edited on disk\r\n");
+    const QString edited = QStringLiteral("edited on disk");
+    const QString other = QStringLiteral("other");
     QTest::newRow("New, Yes: saved, text stays")
         << int(NewItem) << MsgAnswer::Yes << edited << rewritten << "page.html" << false << true;
     QTest::newRow("New, No: untitled and empty")

@@ -372,8 +372,9 @@ void TestEndToEnd::createInsertSaveCloseAndOpenAgain() {
     QCOMPARE(secondTitle, QStringLiteral("Pagewright - Untitled"));
     QCOMPARE(secondName, QString());
     QVERIFY(secondModified);
-    QCOMPARE(opened, decodeText(readBytes(saved)));
-    QCOMPARE(opened, edited + QStringLiteral("\r\n"));
+    // The CR LF Save appended is the file's last line end, not part of the text.
+    QCOMPARE(opened + QStringLiteral("\r\n"), decodeText(readBytes(saved)));
+    QCOMPARE(opened, edited);
     QCOMPARE(openedTitle, QStringLiteral("Pagewright - ") + saved);
     QVERIFY(!openedModified);
     QCOMPARE(session.desktop.dialogs.size(), 2);

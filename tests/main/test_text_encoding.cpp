@@ -27,6 +27,12 @@ private Q_SLOTS:
     void asciiIsOneBytePerCharacter();
     void limitedEncodingKeepsCharactersWhole_data();
     void limitedEncodingKeepsCharactersWhole();
+    void decodeFileChoosesTheStorage_data();
+    void decodeFileChoosesTheStorage();
+    void declaredCharset_data();
+    void declaredCharset();
+    void encodingHoldsTheText_data();
+    void encodingHoldsTheText();
 };
 
 void TestTextEncoding::decode_data() {
@@ -165,6 +171,198 @@ void TestTextEncoding::limitedEncodingKeepsCharactersWhole() {
     QCOMPARE(result, bytes);
     QVERIFY(isValidUtf8(result));
     QVERIFY(text.startsWith(decodeText(result)));
+}
+
+Q_DECLARE_METATYPE(pw::FileEncoding)
+Q_DECLARE_METATYPE(pw::LineEnd)
+Q_DECLARE_METATYPE(pw::TextFileKind)
+
+void TestTextEncoding::decodeFileChoosesTheStorage_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<TextFileKind>("kind");
+    QTest::addColumn<FileEncoding>("encoding");
+    QTest::addColumn<QByteArray>("charset");
+    QTest::addColumn<LineEnd>("lineEnd");
+    QTest::addColumn<bool>("ended");
+    QTest::addColumn<QString>("text");
+    const auto html = TextFileKind::Html;
+    const auto details = TextFileKind::PageDetails;
+
+    QTest::newRow("empty: UTF-8, CR LF, no line end")
+        << QByteArray() << html << FileEncoding::Utf8 << QByteArray() << LineEnd::CrLf << false
+        << QString();
+    QTest::newRow("only a line end") << QByteArray("\r\n") << html << FileEncoding::Utf8
+                                     << QByteArray() << LineEnd::CrLf << true << QString();
+    QTest::newRow("one final line end taken off, not two")
+        << QByteArray("a\r\n\r\n") << html << FileEncoding::Utf8 << QByteArray()
+        << LineEnd::CrLf << true << QStringLiteral("a\r\n");
+    QTest::newRow("LF file") << QByteArray("a\nb\n") << html << FileEncoding::Utf8
+                             << QByteArray() << LineEnd::Lf << true << QStringLiteral("a\nb");
+    QTest::newRow("CR file, no final line end")
+        << QByteArray("a\rb") << html << FileEncoding::Utf8 << QByteArray() << LineEnd::Cr
+        << false << QStringLiteral("a\rb");
+    QTest::newRow("mixed: the first line end decides")
+        << QByteArray("a\nb\r\nc\n") << html << FileEncoding::Utf8 << QByteArray()
+        << LineEnd::Lf << true << QStringLiteral("a\nb\r\nc");
+    QTest::newRow("page details: a lone LF is no line end")
+        << QByteArray("a\nb\rc\n") << details << FileEncoding::Utf8 << QByteArray()
+        << LineEnd::Cr << false << QStringLiteral("a\nb\rc\n");
+    QTest::newRow("UTF-8 byte-order mark off the text")
+        << QByteArray("\xEF\xBB\xBF\xC3\xA9\r\n") << html << FileEncoding::Utf8Bom
+        << QByteArray() << LineEnd::CrLf << true << QStringLiteral(u"\u00E9");
+    QTest::newRow("mark, then bytes that are not UTF-8: all Windows-1252")
+        << QByteArray("\xEF\xBB\xBF\xE9") << html << FileEncoding::Windows1252 << QByteArray()
+        << LineEnd::CrLf << false << QStringLiteral(u"\u00EF\u00BB\u00BF\u00E9");
+    QTest::newRow("UTF-16 LE") << QByteArray("\xFF\xFEh\0\xE9\0\n\0", 8) << html
+                               << FileEncoding::Utf16LE << QByteArray() << LineEnd::Lf << true
+                               << QStringLiteral(u"h\u00E9");
+    QTest::newRow("UTF-16 BE") << QByteArray("\xFE\xFF\x65\xE5\0\r", 6) << details
+                               << FileEncoding::Utf16BE << QByteArray() << LineEnd::Cr << true
+                               << QStringLiteral(u"\u65E5");
+    QTest::newRow("UTF-16 of an odd length: Windows-1252")
+        << QByteArray("\xFF\xFEh\0i", 5) << html << FileEncoding::Windows1252 << QByteArray()
+        << LineEnd::CrLf << false << QStringLiteral(u"\u00FF\u00FEh") + QChar(0) + u'i';
+    QTest::newRow("one stray byte: Windows-1252, the UTF-8 letters kept as bytes")
+        << QByteArray("\xC3\xA9 \xE9") << html << FileEncoding::Windows1252 << QByteArray()
+        << LineEnd::CrLf << false << QStringLiteral(u"\u00C3\u00A9 \u00E9");
+    QTest::newRow("undefined Windows-1252 bytes")
+        << QByteArray("\x81\x8D\x8F\x90\x9D") << html << FileEncoding::Windows1252
+        << QByteArray() << LineEnd::CrLf << false
+        << chars({0x0081, 0x008D, 0x008F, 0x0090, 0x009D});
+    QTest::newRow("META names ISO-8859-2")
+        << QByteArray("<meta charset=\"ISO-8859-2\">\xB3\n") << html << FileEncoding::Named
+        << QByteArray("ISO-8859-2") << LineEnd::Lf << true
+        << QStringLiteral(u"<meta charset=\"ISO-8859-2\">\u0142");
+    QTest::newRow("http-equiv names koi8-r")
+        << QByteArray("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=koi8-r\">"
+                      "\xF0")
+        << html << FileEncoding::Named << QByteArray("koi8-r") << LineEnd::CrLf << false
+        << QStringLiteral(u"<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
+                          u"charset=koi8-r\">\u041F");
+    QTest::newRow("META ignored in a page details file")
+        << QByteArray("<meta charset=\"ISO-8859-2\">\xB3") << details
+        << FileEncoding::Windows1252 << QByteArray() << LineEnd::CrLf << false
+        << QStringLiteral(u"<meta charset=\"ISO-8859-2\">\u00B3");
+    QTest::newRow("META names Latin-1: Windows-1252, as browsers read it")
+        << QByteArray("<meta charset=iso-8859-1>\x80") << html << FileEncoding::Windows1252
+        << QByteArray() << LineEnd::CrLf << false
+        << QStringLiteral(u"<meta charset=iso-8859-1>\u20AC");
+    QTest::newRow("META names UTF-8 over bytes that are not: Windows-1252")
+        << QByteArray("<meta charset=utf-8>\xE9") << html << FileEncoding::Windows1252
+        << QByteArray() << LineEnd::CrLf << false
+        << QStringLiteral(u"<meta charset=utf-8>\u00E9");
+    QTest::newRow("META names a charset Qt does not know")
+        << QByteArray("<meta charset=x-nothing>\xE9") << html << FileEncoding::Windows1252
+        << QByteArray() << LineEnd::CrLf << false
+        << QStringLiteral(u"<meta charset=x-nothing>\u00E9");
+    QTest::newRow("META charset that cannot read the bytes: Windows-1252")
+        << QByteArray("<meta charset=Shift_JIS>\x81\n") << html << FileEncoding::Windows1252
+        << QByteArray() << LineEnd::Lf << true
+        << QStringLiteral(u"<meta charset=Shift_JIS>\u0081");
+}
+
+void TestTextEncoding::decodeFileChoosesTheStorage() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(TextFileKind, kind);
+    QFETCH(FileEncoding, encoding);
+    QFETCH(QByteArray, charset);
+    QFETCH(LineEnd, lineEnd);
+    QFETCH(bool, ended);
+    QFETCH(QString, text);
+
+    const DecodedText decoded = decodeFile(bytes, kind);
+    QCOMPARE(decoded.text, text);
+    QCOMPARE(decoded.format.encoding, encoding);
+    QCOMPARE(decoded.format.charset, charset);
+    QCOMPARE(decoded.format.lineEnd, lineEnd);
+    QCOMPARE(decoded.format.endedWithLineEnd, ended);
+    // Every choice writes the same bytes back: the text, then the line end it ended with.
+    const std::optional<QByteArray> again = encodeFile(
+        text + (ended ? QString(lineEndText(lineEnd)) : QString()), decoded.format);
+    QVERIFY(again);
+    QCOMPARE(*again, bytes);
+}
+
+void TestTextEncoding::declaredCharset_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("charset");
+    QTest::newRow("none") << QByteArray("<html><head><title>x</title>") << QByteArray();
+    QTest::newRow("meta charset, quoted") << QByteArray("<meta charset=\"windows-1250\">")
+                                          << QByteArray("windows-1250");
+    QTest::newRow("meta charset, unquoted, closed by a slash")
+        << QByteArray("<META CHARSET=koi8-r/>") << QByteArray("koi8-r");
+    QTest::newRow("blanks around the equals sign")
+        << QByteArray("<meta charset = 'big5' >") << QByteArray("big5");
+    QTest::newRow("http-equiv content")
+        << QByteArray("<meta http-equiv=\"Content-Type\" content=\"text/html; "
+                      "charset=ISO-8859-15\">")
+        << QByteArray("ISO-8859-15");
+    QTest::newRow("charset outside a META is not the page's")
+        << QByteArray("<p>charset=big5</p><meta name=x>") << QByteArray();
+    QTest::newRow("the first META that names one")
+        << QByteArray("<meta name=a><meta charset=euc-kr><meta charset=big5>")
+        << QByteArray("euc-kr");
+    QTest::newRow("beyond the first 4096 bytes is not looked at")
+        << QByteArray(4096, ' ') + "<meta charset=big5>" << QByteArray();
+}
+
+void TestTextEncoding::declaredCharset() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, charset);
+    QCOMPARE(pw::declaredCharset(bytes), charset);
+}
+
+void TestTextEncoding::encodingHoldsTheText_data() {
+    QTest::addColumn<FileEncoding>("encoding");
+    QTest::addColumn<QByteArray>("charset");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("holds");
+    QTest::addColumn<QByteArray>("bytes"); // encodeFile's, when it holds
+    const QString japanese = QStringLiteral(u"\u65E5\u672C");
+
+    QTest::newRow("UTF-8 holds everything")
+        << FileEncoding::Utf8 << QByteArray() << japanese << true << QByteArray("\xE6\x97\xA5\xE6\x9C\xAC");
+    QTest::newRow("UTF-8 with its mark")
+        << FileEncoding::Utf8Bom << QByteArray() << QStringLiteral("a") << true
+        << QByteArray("\xEF\xBB\xBF" "a");
+    QTest::newRow("UTF-16 BE with its mark") << FileEncoding::Utf16BE << QByteArray() << japanese
+                                            << true << QByteArray("\xFE\xFF\x65\xE5\x67\x2C");
+    QTest::newRow("Windows-1252: accents, euro, the undefined five")
+        << FileEncoding::Windows1252 << QByteArray()
+        << QStringLiteral(u"\u00E9\u20AC\u0081\u009D\u00FF") << true
+        << QByteArray("\xE9\x80\x81\x9D\xFF");
+    QTest::newRow("Windows-1252 cannot hold Japanese")
+        << FileEncoding::Windows1252 << QByteArray() << QStringLiteral(u"a\u65E5") << false
+        << QByteArray();
+    QTest::newRow("Windows-1252 cannot hold the C1 controls it defines otherwise")
+        << FileEncoding::Windows1252 << QByteArray() << QStringLiteral(u"\u0080") << false
+        << QByteArray();
+    QTest::newRow("ISO-8859-2 holds its letters")
+        << FileEncoding::Named << QByteArray("ISO-8859-2") << QStringLiteral(u"\u0142") << true
+        << QByteArray("\xB3");
+    QTest::newRow("ISO-8859-2 cannot hold Japanese")
+        << FileEncoding::Named << QByteArray("ISO-8859-2") << japanese << false << QByteArray();
+    QTest::newRow("ISO-8859-2 cannot hold a letter of Windows-1252 only")
+        << FileEncoding::Named << QByteArray("ISO-8859-2") << QStringLiteral(u"\u20AC") << false
+        << QByteArray();
+}
+
+void TestTextEncoding::encodingHoldsTheText() {
+    QFETCH(FileEncoding, encoding);
+    QFETCH(QByteArray, charset);
+    QFETCH(QString, text);
+    QFETCH(bool, holds);
+    QFETCH(QByteArray, bytes);
+    TextFormat format;
+    format.encoding = encoding;
+    format.charset = charset;
+    QCOMPARE(canEncode(text, format), holds);
+    // The editor's line break is the file's line end, which every encoding holds.
+    QCOMPARE(canEncode(text + QChar::ParagraphSeparator, format), holds);
+    const std::optional<QByteArray> encoded = encodeFile(text, format);
+    QCOMPARE(encoded.has_value(), holds);
+    if (holds)
+        QCOMPARE(*encoded, bytes);
 }
 
 QTEST_GUILESS_MAIN(TestTextEncoding)

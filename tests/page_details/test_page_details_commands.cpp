@@ -7,7 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QStringEncoder>
 #include <QTest>
+
+#include <functional>
 #include <sys/stat.h>
 
 using namespace pw;
@@ -47,8 +50,9 @@ QStringList messages(const RecordingPlatform& desktop) {
         const Message& m = asked.message;
         out << QStringLiteral("%1 | %2 | %3 | %4%5")
                    .arg(m.text, m.title,
-                        m.buttons == MsgButtons::Ok ? QStringLiteral("Ok")
-                                                    : QStringLiteral("YesNoCancel"),
+                        m.buttons == MsgButtons::Ok          ? QStringLiteral("Ok")
+                        : m.buttons == MsgButtons::YesCancel ? QStringLiteral("YesCancel")
+                                                             : QStringLiteral("YesNoCancel"),
                         m.icon == MsgIcon::None       ? QStringLiteral("None")
                         : m.icon == MsgIcon::Question ? QStringLiteral("Question")
                                                       : QStringLiteral("Information"),
@@ -105,6 +109,59 @@ QByteArray bytesOf(const QString& path) {
     return QFile::exists(path) ? readBytes(path) : QByteArray("<missing>");
 }
 
+// A way a page details file may be stored: the bytes of a text in that encoding.
+struct StoredSample {
+    const char* name;
+    std::function<QByteArray(const QString&)> encode;
+    QStringList fields;
+};
+
+QByteArray encodedBy(const char* charset, const QString& text) {
+    QStringEncoder encoder(charset);
+    return encoder.encode(text);
+}
+
+// Windows-1252 by hand: Latin-1 less 0x80..0x9F, where the euro sign is; the five bytes the
+// code page leaves undefined are those C1 controls.
+QByteArray windows1252(const QString& text) {
+    QByteArray bytes;
+    for (const QChar c : text)
+        bytes += c.unicode() == 0x20AC ? '\x80' : char(c.unicode());
+    return bytes;
+}
+
+QList<StoredSample> pageSamples() {
+    const auto withMark = [](QByteArray mark, const char* charset) {
+        return [mark, charset](const QString& text) { return mark + encodedBy(charset, text); };
+    };
+    const QStringList unicode = {QStringLiteral(u"Caf\u00E9 \u65E5\u672C"),
+                                 QStringLiteral("Text \"B\""),  QString(), QStringLiteral("b.jpg"),
+                                 QStringLiteral("one\ntwo"),     QStringLiteral("b.htm"),
+                                 QString(),                      QStringLiteral("\U0001F600")};
+    // The UTF-8 bytes of an "e" with acute accent in a file that is not UTF-8 are two
+    // Windows-1252 characters, and stay those two bytes.
+    const QStringList cp1252 = {QStringLiteral(u"Caf\u00E9 \u20AC"),
+                                QStringLiteral(u"\u00C3\u00A9"),
+                                QStringLiteral(u"\u0081\u008D\u008F\u0090\u009D"),
+                                QString(), QString(), QString(), QString(), QStringLiteral("x")};
+    return {
+        {"UTF-8", [](const QString& text) { return text.toUtf8(); }, unicode},
+        {"UTF-8 with byte-order mark", withMark("\xEF\xBB\xBF", "UTF-8"), unicode},
+        {"UTF-16 LE", withMark("\xFF\xFE", "UTF-16LE"), unicode},
+        {"UTF-16 BE", withMark("\xFE\xFF", "UTF-16BE"), unicode},
+        {"Windows-1252", windows1252, cp1252},
+    };
+}
+
+// The file's text: each field between quotes, each line ended by lineEnd but the last, which
+// ends with it only when final is set.
+QString pageText(const QStringList& fields, const QString& lineEnd, bool final) {
+    QString text;
+    for (const QString& field : fields)
+        text += QLatin1Char('"') + field + QLatin1Char('"') + lineEnd;
+    return final ? text : text.chopped(lineEnd.size());
+}
+
 } // namespace
 
 class TestPageDetailsCommands : public QObject {
@@ -129,6 +186,11 @@ private Q_SLOTS:
     void openFailureChangesNothing();
     void openAppliesTheBoxLimitsAndEncodings();
     void pageRoundTripsThroughTheWindow();
+    void openSaveGivesTheSameBytes_data();
+    void openSaveGivesTheSameBytes();
+    void characterTheEncodingCannotHold_data();
+    void characterTheEncodingCannotHold();
+    void newPageIsUtf8WithCrLf();
 
     void saveWritesTheOpenedFileWithoutADialog();
     void saveOfANeverSavedPageAsksForAName_data();
@@ -524,6 +586,120 @@ void TestPageDetailsCommands::pageRoundTripsThroughTheWindow() {
     page.desktop.fileAnswers = {path};
     page.trigger(Open);
     QCOMPARE(page.boxTexts(), tricky);
+    page.checkScriptUsed();
+}
+
+void TestPageDetailsCommands::openSaveGivesTheSameBytes_data() {
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QByteArray>("resaved"); // after Save with no edit
+    QTest::addColumn<QByteArray>("edited");  // after the title is changed, saved as another file
+    for (const StoredSample& sample : pageSamples()) {
+        for (const QString& lineEnd : {QStringLiteral("\r\n"), QStringLiteral("\r")}) {
+            QStringList edited = sample.fields;
+            edited[0] = sample.fields[1];
+            for (const bool final : {true, false}) {
+                QTest::addRow("%s, %s, %s", sample.name, lineEnd.size() == 2 ? "CR LF" : "CR",
+                              final ? "final line end" : "no final line end")
+                    << sample.encode(pageText(sample.fields, lineEnd, final)) << sample.fields
+                    << sample.encode(pageText(sample.fields, lineEnd, true))
+                    << sample.encode(pageText(edited, lineEnd, true));
+            }
+            // Lines after the eighth are no fields, but they are not lost.
+            const QString more = QStringLiteral("\"9\"") + lineEnd + QStringLiteral("x\ny");
+            QTest::addRow("%s, %s, more than eight lines", sample.name,
+                          lineEnd.size() == 2 ? "CR LF" : "CR")
+                << sample.encode(pageText(sample.fields, lineEnd, true) + more) << sample.fields
+                << sample.encode(pageText(sample.fields, lineEnd, true) + more + lineEnd)
+                << sample.encode(pageText(edited, lineEnd, true) + more + lineEnd);
+        }
+    }
+}
+
+void TestPageDetailsCommands::openSaveGivesTheSameBytes() {
+    QFETCH(QByteArray, original);
+    QFETCH(QStringList, fields);
+    QFETCH(QByteArray, resaved);
+    QFETCH(QByteArray, edited);
+    Page page;
+    const QString path = page.path("page.txt");
+    const QString copy = page.path("copy.txt");
+    writeBytes(path, original);
+    page.desktop.fileAnswers = {path};
+    page.trigger(Open);
+    QCOMPARE(page.boxTexts(), fields);
+
+    page.trigger(Save);
+    QCOMPARE(bytesOf(path), resaved);
+
+    // An edit keeps the encoding and the line ends, through Save As too.
+    page.box("txtTitle")->setText(fields[1]);
+    page.desktop.fileAnswers = {copy};
+    page.trigger(SaveAs);
+    QCOMPARE(bytesOf(copy), edited);
+    QCOMPARE(messages(page.desktop), (QStringList{savedMessage(path), savedMessage(copy)}));
+    page.checkScriptUsed();
+}
+
+void TestPageDetailsCommands::characterTheEncodingCannotHold_data() {
+    QTest::addColumn<MsgAnswer>("answer");
+    QTest::addColumn<QByteArray>("saved"); // what the file holds afterwards
+    const QByteArray rest = QByteArray("\"\"\r").repeated(5) + "\"\x80\"\r";
+    QTest::newRow("Yes: UTF-8, same line ends")
+        << MsgAnswer::Yes
+        << QByteArray("\"\xE6\x97\xA5\xE6\x9C\xAC\"\r\"caf\xC3\xA9\"\r") +
+               QByteArray("\"\"\r").repeated(5) + "\"\xE2\x82\xAC\"\r";
+    QTest::newRow("Cancel: nothing saved") << MsgAnswer::Cancel
+                                           << QByteArray("\"x\"\r\"caf\xE9\"\r") + rest;
+}
+
+void TestPageDetailsCommands::characterTheEncodingCannotHold() {
+    QFETCH(MsgAnswer, answer);
+    QFETCH(QByteArray, saved);
+    Page page;
+    const QString path = page.path("page.txt");
+    writeBytes(path, QByteArray("\"x\"\r\"caf\xE9\"\r") + QByteArray("\"\"\r").repeated(5) +
+                         "\"\x80\"\r");
+    page.desktop.fileAnswers = {path};
+    page.trigger(Open);
+    page.forget();
+    page.box("txtTitle")->setText(QStringLiteral(u"\u65E5\u672C"));
+    page.desktop.answers = {answer};
+
+    page.trigger(Save);
+
+    QCOMPARE(bytesOf(path), saved);
+    QStringList expected{QStringLiteral("This file is stored as Windows-1252, which cannot hold "
+                                        "every character it now contains.\n\nSave it as UTF-8 "
+                                        "instead? | Save as UTF-8? | YesCancel | Question")};
+    if (answer == MsgAnswer::Yes)
+        expected << savedMessage(path);
+    QCOMPARE(messages(page.desktop), expected);
+    QCOMPARE(page.window->Modified(), answer != MsgAnswer::Yes);
+    QCOMPARE(page.fileName(), path);
+    QCOMPARE(page.window->windowTitle(), title(path));
+    QCOMPARE(QDir(page.dir.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{QStringLiteral("page.txt"), QStringLiteral("settings.txt")}));
+    page.checkScriptUsed();
+}
+
+void TestPageDetailsCommands::newPageIsUtf8WithCrLf() {
+    Page page;
+    const QString path = page.path("old.txt");
+    const QString fresh = page.path("new.txt");
+    writeBytes(path, QByteArray("\"caf\xE9\"\r").repeated(8) + "more\r");
+    page.desktop.fileAnswers = {path};
+    page.trigger(Open);
+    page.window->setModified(false);
+    page.trigger(New);
+    page.fill(kPageB);
+    page.box("txtTitle")->setText(QStringLiteral(u"caf\u00E9"));
+    page.desktop.fileAnswers = {fresh};
+    page.trigger(SaveAs);
+    QStringList expected = kPageB;
+    expected[0] = QStringLiteral(u"caf\u00E9");
+    QCOMPARE(bytesOf(fresh), pageFileBytes(expected));
+    QVERIFY(bytesOf(fresh).startsWith("\"caf\xC3\xA9\"\r\n"));
     page.checkScriptUsed();
 }
 

@@ -370,6 +370,8 @@ void TestPlatform::qtMessageBox_data() {
         Message::yesNoCancel(QStringLiteral("Save HTML file before exiting?"), QString());
     const Message titled = Message::yesNoCancel(QStringLiteral("Save changes?"),
                                                 QStringLiteral("Pagewright - Settings"));
+    const Message yesCancel =
+        Message::yesCancel(QStringLiteral("Save it as UTF-8 instead?"), QString());
     const Message markup =
         Message::ok(QStringLiteral("<b>not bold</b> & <i>/w/x.html</i>"), QStringLiteral("Plain"),
                     MsgIcon::Question, QStringLiteral("<p>reason</p>"));
@@ -398,6 +400,12 @@ void TestPlatform::qtMessageBox_data() {
         << question << Press::Escape << MsgAnswer::Cancel << app << QMessageBox::Question;
     QTest::newRow("closing the window is Cancel")
         << question << Press::CloseWindow << MsgAnswer::Cancel << app << QMessageBox::Question;
+    QTest::newRow("yes or cancel: Enter is Yes")
+        << yesCancel << Press::Enter << MsgAnswer::Yes << app << QMessageBox::Question;
+    QTest::newRow("yes or cancel: Escape is Cancel")
+        << yesCancel << Press::Escape << MsgAnswer::Cancel << app << QMessageBox::Question;
+    QTest::newRow("yes or cancel: closing is Cancel")
+        << yesCancel << Press::CloseWindow << MsgAnswer::Cancel << app << QMessageBox::Question;
 }
 
 void TestPlatform::qtMessageBox() {
@@ -461,6 +469,9 @@ void TestPlatform::qtMessageBox() {
     QCOMPARE(seen.icon, icon);
     if (message.buttons == MsgButtons::YesNoCancel) {
         QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(seen.defaultButton, QMessageBox::Yes);
+    } else if (message.buttons == MsgButtons::YesCancel) {
+        QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::Cancel);
         QCOMPARE(seen.defaultButton, QMessageBox::Yes);
     } else {
         QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));

@@ -1,6 +1,7 @@
 // Inputs that fuzzing found to break a property, checked by what a user would see. They also
 // stay in the fuzz corpus, which every test build replays.
 
+#include "page_details/page_details_file.h"
 #include "settings/settings_file.h"
 #include "support/test_util.h"
 
@@ -11,6 +12,8 @@ class TestFuzzFindings : public QObject {
 private Q_SLOTS:
     void settingsFileWithByteOrderMark_data();
     void settingsFileWithByteOrderMark();
+    void pageDetailsLinesAfterTheEighth_data();
+    void pageDetailsLinesAfterTheEighth();
 };
 
 namespace {
@@ -21,9 +24,9 @@ constexpr QString pw::SettingsRecord::*kFields[] = {
     &pw::SettingsRecord::URL,    &pw::SettingsRecord::EmailDescription,
     &pw::SettingsRecord::EMail};
 
-QByteArray fuzzFinding(const char* name) {
-    return pw::test::readBytes(QStringLiteral(PW_FUZZ_DIR "/corpus/settings_decoder/") +
-                               QLatin1String(name));
+QByteArray fuzzFinding(const char* name, const char* target = "settings_decoder") {
+    return pw::test::readBytes(QStringLiteral(PW_FUZZ_DIR "/corpus/") + QLatin1String(target) +
+                               QLatin1Char('/') + QLatin1String(name));
 }
 
 } // namespace
@@ -56,6 +59,32 @@ void TestFuzzFindings::settingsFileWithByteOrderMark() {
         details += "\"" + once.toUtf8() + "\" then \"" + twice.toUtf8() + "\"; ";
     }
     QVERIFY2(sound, details.constData());
+}
+
+// Saved and opened again, the page and the lines after the eighth must be what was opened.
+void TestFuzzFindings::pageDetailsLinesAfterTheEighth_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    // A UTF-16 mark before bytes of an odd length: the file is Windows-1252, but its first
+    // eight lines alone read as UTF-16.
+    QTest::newRow("begins like UTF-16 only")
+        << fuzzFinding("utf16_mark_odd_length_tail", "page_details_reader");
+    // Lines end in CR, but the eighth in CR LF and the next line begins with an LF: written
+    // with a lone CR, the eighth line's end would take that LF.
+    QTest::newRow("the eighth line's own line end")
+        << fuzzFinding("cr_style_tail_begins_with_lf", "page_details_reader");
+}
+
+void TestFuzzFindings::pageDetailsLinesAfterTheEighth() {
+    QFETCH(QByteArray, bytes);
+    const pw::PageDetailsRead first = pw::decodePageDetails(bytes);
+    QVERIFY2(first, qPrintable(first.error));
+    QVERIFY(!first.extra.tail.isEmpty());
+    const pw::PageDetailsBytes written = pw::encodePageDetails(*first.fields, first.extra);
+    QVERIFY(written);
+    const pw::PageDetailsRead second = pw::decodePageDetails(*written.bytes);
+    QVERIFY2(second, qPrintable(second.error));
+    QCOMPARE(*second.fields, *first.fields);
+    QCOMPARE(second.extra.tail, first.extra.tail);
 }
 
 QTEST_GUILESS_MAIN(TestFuzzFindings)

@@ -251,7 +251,7 @@ void TestWindowBadInput::openHtml_data() {
                           << QString();
     QTest::newRow("invalid UTF-8 reads as Windows-1252")
         << int(Bytes) << QByteArray("<P>Caf\xE9 \x93quoted\x94 \x80</P>\r\n") << int(ReadsExactly)
-        << QStringLiteral("<P>Caf\u00E9 \u201Cquoted\u201D \u20AC</P>\r\n") << QString()
+        << QStringLiteral("<P>Caf\u00E9 \u201Cquoted\u201D \u20AC</P>") << QString()
         << QString();
     QTest::newRow("LF and CR line ends")
         << int(Bytes) << QByteArray("a\nb\rc\r\n\nd") << int(ReadsExactly)
@@ -343,7 +343,8 @@ void TestWindowBadInput::openHtml() {
             QVERIFY2(out.messages[0].detail.contains(reason), qPrintable(out.messages[0].detail));
         }
         QVERIFY2(out.after == out.before, qPrintable(out.after.describe()));
-        QCOMPARE(out.after.fields, QStringList{QStringLiteral("<P>previous page</P>\r\n")});
+        // The previous file's last line end is not part of its text.
+        QCOMPARE(out.after.fields, QStringList{QStringLiteral("<P>previous page</P>")});
         return;
     }
     QVERIFY2(out.messages.isEmpty(), qPrintable(out.messages.value(0).detail));
