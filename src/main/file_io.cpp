@@ -160,10 +160,12 @@ Failure resolveTarget(const QByteArray& path, Resolved& out) {
     return QObject::tr("it is a folder");
 }
 
-// Checks every byte: a short write is followed by the rest, a failure keeps its errno.
-bool writeAll(int fd, const char* data, qint64 size) {
+// Checks every byte: a short write is followed by the rest, a failure keeps its errno. With
+// an offset the bytes go there (pwrite), else at the file's position.
+bool writeAll(int fd, const char* data, qint64 size, std::optional<off_t> offset = std::nullopt) {
     while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(size));
+        const ssize_t n = offset ? ::pwrite(fd, data, size_t(size), *offset)
+                                 : ::write(fd, data, size_t(size));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -175,25 +177,8 @@ bool writeAll(int fd, const char* data, qint64 size) {
         }
         data += n;
         size -= n;
-    }
-    return true;
-}
-
-bool pwriteAll(int fd, const char* data, qint64 size, off_t offset) {
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size_t(size), offset);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        data += n;
-        size -= n;
-        offset += n;
+        if (offset)
+            *offset += n;
     }
     return true;
 }
@@ -230,7 +215,7 @@ bool copyAll(int from, int to, qint64* copied) {
             *copied = offset;
             return true;
         }
-        if (!pwriteAll(to, buffer.constData(), n, offset))
+        if (!writeAll(to, buffer.constData(), n, offset))
             return false;
         offset += n;
     }
@@ -604,7 +589,7 @@ Failure writeInPlace(int folder, const Resolved& target, const struct stat& old,
             .arg(*noBackup);
     off_t offset = 0;
     for (std::optional<QByteArrayView> piece = nextPiece(); piece && !why; piece = nextPiece()) {
-        if (pwriteAll(file.get(), piece->data(), piece->size(), offset))
+        if (writeAll(file.get(), piece->data(), piece->size(), offset))
             offset += piece->size();
         else
             why = lastSystemError();
