@@ -4,6 +4,7 @@
 #include "html/fragments.h"
 #include "main/app.h"
 #include "main/file_io.h"
+#include "main/interrupted_save.h"
 #include "main/text_encoding.h"
 
 #include <QAction>
@@ -643,6 +644,13 @@ void frmHTMLCode::openHTML() {
     if (!isExistingFile(dlgOpen.FileName)) {
         dlgOpen.FileName = nameBefore;
         platform_.messages.show(this, Message::ok(QStringLiteral("File Not Existing.")));
+        return;
+    }
+    if (const InterruptedSaveOutcome copy = offerInterruptedSave(platform_, this, dlgOpen.FileName);
+        !copy.mayOpen()) {
+        dlgOpen.FileName = nameBefore;
+        if (copy.what == InterruptedSave::Failed)
+            showFileError(copy.error);
         return;
     }
     WaitCursor wait(platform_.desktop);

@@ -3,6 +3,7 @@
 #include "code_window/frm_html_code.h"
 #include "main/app.h"
 #include "main/file_io.h"
+#include "main/interrupted_save.h"
 #include "platform/one_line_box.h"
 #include "settings/frm_setting.h"
 
@@ -330,6 +331,11 @@ bool frmHTML::openCommand() {
     const QString name = dlgOpen.FileName;
     if (!isExistingFile(name))
         return true;
+    if (const InterruptedSaveOutcome copy = offerInterruptedSave(platform_, this, name);
+        !copy.mayOpen()) {
+        dlgOpen.FileName = previousName;
+        return copy.what == InterruptedSave::Failed ? fail(copy.error) : false;
+    }
 
     WaitCursor wait(platform_.desktop);
     const ReadResult file = readFileSafely(name);

@@ -194,6 +194,8 @@ private Q_SLOTS:
     void cancelledDialogCancels();
     void openNamingNoFile_data();
     void openNamingNoFile();
+    void openOffersAnInterruptedSavesCopy_data();
+    void openOffersAnInterruptedSavesCopy();
     void failuresAreReported_data();
     void failuresAreReported();
     void failedSaveKeepsTheOldFile();
@@ -668,6 +670,42 @@ void TestHtmlFileCommands::openNamingNoFile() {
     QCOMPARE(describeMessages(f.rec), QStringList{kNotExisting});
     COMPARE_STATE(f.w, before);
     QCOMPARE(f.rec.waitCursorChanges, 0);
+}
+
+void TestHtmlFileCommands::openOffersAnInterruptedSavesCopy_data() {
+    QTest::addColumn<MsgAnswer>("answer");
+    QTest::addColumn<QString>("shown");   // the window's text afterwards
+    QTest::addColumn<QByteArray>("file"); // the file's bytes afterwards
+    QTest::addColumn<bool>("copyKept");
+    QTest::newRow("Yes: the copy is put back and opened")
+        << MsgAnswer::Yes << "<P>whole</P>" << QByteArray("<P>whole</P>\r\n") << false;
+    QTest::newRow("No: the file is opened as it is, the copy kept")
+        << MsgAnswer::No << "<P>to" << QByteArray("<P>to") << true;
+    QTest::newRow("Cancel: nothing is opened") << MsgAnswer::Cancel << "" << QByteArray("<P>to")
+                                                << true;
+}
+
+void TestHtmlFileCommands::openOffersAnInterruptedSavesCopy() {
+    QFETCH(MsgAnswer, answer);
+    QFETCH(QString, shown);
+    QFETCH(QByteArray, file);
+    QFETCH(bool, copyKept);
+    CodeWindowFixture f;
+    const QString page = f.path(QStringLiteral("page.html"));
+    const QString copy = f.path(QStringLiteral(".page.html.pw-backup"));
+    writeBytes(page, "<P>to");
+    writeBytes(copy, "<P>whole</P>\r\n");
+    f.rec.fileAnswers = {page};
+    f.rec.answers = {answer};
+
+    trigger(f, OpenItem);
+
+    QCOMPARE(f.rec.messages.size(), 1);
+    QVERIFY(f.rec.messages.at(0).message.text.contains(QDir::toNativeSeparators(copy)));
+    QCOMPARE(f.w.text(), shown);
+    QCOMPARE(readBytes(page), file);
+    QCOMPARE(QFileInfo::exists(copy), copyKept);
+    QCOMPARE(f.w.windowTitle(), answer == MsgAnswer::Cancel ? titleFor(QString()) : titleFor(page));
 }
 
 void TestHtmlFileCommands::failuresAreReported_data() {

@@ -184,6 +184,8 @@ private Q_SLOTS:
     void openOfAMissingNameChangesNothing();
     void openFailureChangesNothing_data();
     void openFailureChangesNothing();
+    void openOffersAnInterruptedSavesCopy_data();
+    void openOffersAnInterruptedSavesCopy();
     void openAppliesTheBoxLimitsAndEncodings();
     void pageRoundTripsThroughTheWindow();
     void openSaveGivesTheSameBytes_data();
@@ -491,6 +493,43 @@ void TestPageDetailsCommands::openOfAMissingNameChangesNothing() {
     QCOMPARE(bytesOf(chosen), pageFileBytes(edited));
     QCOMPARE(messages(page.desktop), QStringList({savedMessage(chosen)}));
     QVERIFY(!QFile::exists(missing));
+    page.checkScriptUsed();
+}
+
+void TestPageDetailsCommands::openOffersAnInterruptedSavesCopy_data() {
+    QTest::addColumn<MsgAnswer>("answer");
+    QTest::addColumn<bool>("opened");   // the page holds the file's fields afterwards
+    QTest::addColumn<bool>("restored"); // the file holds the copy's bytes afterwards
+    QTest::newRow("Yes: the copy is put back and opened") << MsgAnswer::Yes << true << true;
+    QTest::newRow("No: the file is opened as it is") << MsgAnswer::No << true << false;
+    QTest::newRow("Cancel: nothing is opened") << MsgAnswer::Cancel << false << false;
+}
+
+void TestPageDetailsCommands::openOffersAnInterruptedSavesCopy() {
+    QFETCH(MsgAnswer, answer);
+    QFETCH(bool, opened);
+    QFETCH(bool, restored);
+    Page page;
+    const QString a = page.path("a.txt");
+    const QString b = page.path("b.txt");
+    const QString copy = page.path(".b.txt.pw-backup");
+    page.savedAs(kPageA, a);
+    // A whole page in the copy; the file itself was cut off after its seventh line.
+    QByteArray whole;
+    for (int i = 1; i <= 8; ++i)
+        whole += "\"" + QByteArray::number(i) + "\"\r\n";
+    writeBytes(copy, whole);
+    writeBytes(b, whole.left(whole.lastIndexOf("\"8")) + "\"torn\"\r\n");
+    page.desktop.fileAnswers = {b};
+    page.desktop.answers = {answer};
+
+    page.trigger(Open);
+
+    QCOMPARE(page.boxTexts().at(7), opened ? (restored ? QStringLiteral("8") : QStringLiteral("torn"))
+                                           : kPageA.at(7));
+    QCOMPARE(page.fileName(), opened ? b : a);
+    QCOMPARE(readBytes(b) == whole, restored);
+    QCOMPARE(QFileInfo::exists(copy), !restored);
     page.checkScriptUsed();
 }
 
