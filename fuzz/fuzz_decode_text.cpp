@@ -5,7 +5,7 @@
 // to the file less its last line end, and that line end is one the file kind knows.
 
 #include "fuzz_check.h"
-#include "main/text_encoding.h"
+#include "core/text/text_encoding.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // opening and saving never changes a page behind the user's back.
 
 #include "fuzz_check.h"
-#include "page_details/page_details_file.h"
+#include "core/page_details/page_details_file.h"
 
 #include <cstddef>
 #include <cstdint>

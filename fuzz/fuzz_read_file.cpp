@@ -2,7 +2,7 @@
 // file over the size cap is refused with a reason, never cut short.
 
 #include "fuzz_check.h"
-#include "main/file_io.h"
+#include "core/io/file_io.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,8 +3,8 @@
 // hold it) and every byte after the record.
 
 #include "fuzz_check.h"
-#include "main/text_encoding.h"
-#include "settings/settings_file.h"
+#include "core/text/text_encoding.h"
+#include "core/settings/settings_file.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -7,7 +7,7 @@
 // (default 60) bounds the time they may take; a longer run sets both higher.
 
 #include "fault_child.h"
-#include "main/file_io.h"
+#include "core/io/file_io.h"
 #include "support/test_util.h"
 
 #include <QDir>

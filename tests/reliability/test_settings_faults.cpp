@@ -8,8 +8,8 @@
 // in pw_window_child.
 
 #include "fault_child.h"
-#include "main/app.h"
-#include "settings/settings_file.h"
+#include "core/app_texts.h"
+#include "core/settings/settings_file.h"
 #include "support/test_util.h"
 #include "window_scenario.h"
 

@@ -10,7 +10,7 @@
 // window; the others run here, on the real windows.
 
 #include "fault_child.h"
-#include "main/app.h"
+#include "core/app_texts.h"
 #include "support/test_util.h"
 #include "window_scenario.h"
 
