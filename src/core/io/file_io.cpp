@@ -76,7 +76,9 @@ constexpr int kMaxLinkHops = 40;
 struct Resolved {
     QByteArray folder; // absolute, free of links
     QByteArray name;   // one name inside it
-    QByteArray full() const { return folder == "/" ? "/" + name : folder + '/' + name; }
+    QByteArray full() const {
+        return folder == "/" ? QByteArray("/" + name) : QByteArray(folder + '/' + name);
+    }
 };
 
 // Follows the path one name at a time, as the kernel would, so that each link met is judged
@@ -431,8 +433,8 @@ struct BackupPlace {
 };
 
 QString shownPath(const QByteArray& folder, const QByteArray& name) {
-    return QDir::toNativeSeparators(QFile::decodeName(folder == "/" ? "/" + name
-                                                                     : folder + '/' + name));
+    return QDir::toNativeSeparators(QFile::decodeName(
+        folder == "/" ? QByteArray("/" + name) : QByteArray(folder + '/' + name)));
 }
 
 QByteArray hashHex(const QByteArray& bytes) {
@@ -462,14 +464,14 @@ QByteArray besideBackupName(const Resolved& target) {
 }
 
 QByteArray cacheBackupName(const Resolved& target) {
-    return (hashHex(target.full()) + '-' + target.name).left(NAME_MAX);
+    return QByteArray(hashHex(target.full()) + '-' + target.name).left(NAME_MAX);
 }
 
 // Once a save has put whole new content in place, a backup an earlier interrupted save left
 // is stale: put back later, it would undo this save.
 void discardLeftBackup(int folder, const Resolved& target) {
     ::unlinkat(folder, besideBackupName(target).constData(), 0);
-    ::unlink((cacheFolderName() + '/' + cacheBackupName(target)).constData());
+    ::unlink(QByteArray(cacheFolderName() + '/' + cacheBackupName(target)).constData());
 }
 
 // Where a backup is looked for and made: beside the file (".NAME.pw-backup"), and in the

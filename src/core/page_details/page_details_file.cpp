@@ -152,8 +152,8 @@ PageDetailsRead decodePageDetails(const QByteArray& bytes) {
         if (read && tailStart) {
             // The text lacks the file's last line end; it is written back with the file's.
             TextEncoder encoder(whole.format);
-            read.extra.tail = encoder.encode(whole.text.mid(*tailStart) +
-                                             lineEndText(whole.format.lineEnd));
+            read.extra.tail = encoder.encode(
+                QString(whole.text.mid(*tailStart) + lineEndText(whole.format.lineEnd)));
         }
         return read;
     }

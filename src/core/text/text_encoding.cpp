@@ -126,7 +126,7 @@ QString decodeWindows1252(const QByteArray& bytes) {
     QChar* dst = out.data();
     for (const char byte : bytes) {
         const auto b = static_cast<unsigned char>(byte);
-        *dst++ = (b >= 0x80 && b < 0xA0) ? QChar(kCp1252High[b - 0x80]) : QChar(b);
+        *dst++ = (b >= 0x80 && b < 0xA0) ? QChar(kCp1252High[b - 0x80]) : QChar(char16_t(b));
     }
     return out;
 }
@@ -240,7 +240,7 @@ DecodedText decodeFile(const QByteArray& bytes, TextFileKind kind) {
         // Save writes the text and its line end in one piece; a charset that keeps a state
         // between characters must give the same bytes that way too.
         TextEncoder encoder(format);
-        if (encoder.encode(decoded.text + lastLineEnd) != bytes || encoder.hasError()) {
+        if (encoder.encode(QString(decoded.text + lastLineEnd)) != bytes || encoder.hasError()) {
             decoded.text = decodeWindows1252(bytes);
             decoded.format = TextFormat{};
             decoded.format.encoding = FileEncoding::Windows1252;

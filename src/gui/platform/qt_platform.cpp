@@ -116,7 +116,7 @@ bool isCompletePdf(const QByteArray& pdf) {
             return false;
         if (parts[2] == "n") {
             const qsizetype at = parts[0].toLongLong();
-            if (!pdf.mid(at).startsWith(QByteArray::number(object) + " 0 obj"))
+            if (!pdf.mid(at).startsWith(QByteArray(QByteArray::number(object) + " 0 obj")))
                 return false;
         }
         ++object;
