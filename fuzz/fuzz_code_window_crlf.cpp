@@ -3,9 +3,9 @@
 // an insert dialog's text), text() must give only CR LF line ends, and setting the text the
 // window already holds must change nothing and raise no change.
 
-#include "gui/code_window/frm_html_code.h"
-#include "fuzz_check.h"
 #include "core/text/text_encoding.h"
+#include "fuzz_check.h"
+#include "gui/code_window/frm_html_code.h"
 #include "quiet_platform.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "app/start.h"
 
+#include "core/settings/settings_file.h"
 #include "gui/page_details/frm_html.h"
 #include "gui/platform/qt_platform.h"
-#include "core/settings/settings_file.h"
 
 #include <QApplication>
 #include <QIcon>

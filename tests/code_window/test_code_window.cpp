@@ -1,8 +1,8 @@
 // The HTML code window itself, its Edit menu and its Insert HTML menu.
 
 #include "code_window_fixture.h"
-#include "gui/dialogs/insert_dialogs.h"
 #include "core/html/fragments.h"
+#include "gui/dialogs/insert_dialogs.h"
 #include "gui/layout/form_layout.h"
 #include "gui/platform/qt_platform.h"
 #include "support/test_util.h"

@@ -1,6 +1,6 @@
+#include "app/start.h"
 #include "gui/code_window/frm_html_code.h"
 #include "gui/dialogs/insert_dialogs.h"
-#include "app/start.h"
 #include "gui/page_details/frm_html.h"
 #include "gui/settings/frm_setting.h"
 #include "support/recording_platform.h"

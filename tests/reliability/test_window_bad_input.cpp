@@ -4,9 +4,9 @@
 // error message with the window unchanged: no crash, no hang, nothing half applied, and the
 // file itself untouched by being read.
 
-#include "fault_child.h"
 #include "core/app_texts.h"
 #include "core/text/text_encoding.h"
+#include "fault_child.h"
 #include "gui/page_details/frm_html.h"
 #include "gui/settings/frm_setting.h"
 #include "support/recording_platform.h"

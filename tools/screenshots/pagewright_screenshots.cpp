@@ -4,10 +4,10 @@
 // Usage: pagewright_screenshots [OUTPUT_FOLDER]   (default: docs/screenshots)
 // scripts/screenshots.sh builds it and runs it under Xvfb.
 
+#include "app/start.h"
+#include "core/html/page_generator.h"
 #include "gui/code_window/frm_html_code.h"
 #include "gui/dialogs/insert_dialogs.h"
-#include "core/html/page_generator.h"
-#include "app/start.h"
 #include "gui/page_details/frm_html.h"
 #include "gui/platform/qt_platform.h"
 #include "gui/settings/frm_setting.h"

@@ -1,12 +1,12 @@
 #include "gui/code_window/frm_html_code.h"
 
-#include "gui/dialogs/insert_dialogs.h"
-#include "core/html/fragments.h"
 #include "core/app_texts.h"
-#include "gui/layout/form_layout.h"
+#include "core/html/fragments.h"
 #include "core/io/file_io.h"
 #include "core/text/editor_text.h"
 #include "core/text/text_encoding.h"
+#include "gui/dialogs/insert_dialogs.h"
+#include "gui/layout/form_layout.h"
 
 #include <QAction>
 #include <QCloseEvent>

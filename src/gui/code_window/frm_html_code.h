@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/dialogs/insert_target.h"
 #include "core/text/text_encoding.h"
+#include "gui/dialogs/insert_target.h"
 #include "gui/platform/file_dialog.h"
 #include "gui/platform/platform.h"
 

@@ -1,9 +1,9 @@
 #include "gui/page_details/frm_html.h"
 
-#include "gui/code_window/frm_html_code.h"
 #include "core/app_texts.h"
-#include "gui/layout/form_layout.h"
 #include "core/io/file_io.h"
+#include "gui/code_window/frm_html_code.h"
+#include "gui/layout/form_layout.h"
 #include "gui/platform/one_line_box.h"
 #include "gui/settings/frm_setting.h"
 

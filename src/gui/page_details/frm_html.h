@@ -2,9 +2,9 @@
 
 #include "core/html/page_generator.h"
 #include "core/page_details/page_details_file.h"
+#include "core/settings/settings_file.h"
 #include "gui/platform/file_dialog.h"
 #include "gui/platform/platform.h"
-#include "core/settings/settings_file.h"
 
 #include <QList>
 #include <QMainWindow>

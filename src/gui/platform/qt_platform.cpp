@@ -1,7 +1,7 @@
 #include "gui/platform/qt_platform.h"
 
-#include "gui/platform/file_dialog.h"
 #include "core/io/file_io.h"
+#include "gui/platform/file_dialog.h"
 
 #include <QApplication>
 #include <QClipboard>

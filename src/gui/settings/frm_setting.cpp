@@ -1,8 +1,8 @@
 #include "gui/settings/frm_setting.h"
 
 #include "core/app_texts.h"
-#include "gui/layout/form_layout.h"
 #include "core/text/text_encoding.h"
+#include "gui/layout/form_layout.h"
 #include "gui/platform/one_line_box.h"
 
 #include <QKeyEvent>

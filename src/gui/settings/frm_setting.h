@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/platform/platform.h"
 #include "core/settings/settings_file.h"
+#include "gui/platform/platform.h"
 
 #include <QDialog>
 #include <functional>
