@@ -4,8 +4,8 @@
 #include "bench_support.h"
 #include "page_sizes.h"
 
-#include "main/file_io.h"
-#include "main/text_encoding.h"
+#include "core/io/file_io.h"
+#include "core/text/text_encoding.h"
 
 #include <QFile>
 

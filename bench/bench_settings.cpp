@@ -2,7 +2,7 @@
 
 #include "bench_support.h"
 
-#include "settings/settings_file.h"
+#include "core/settings/settings_file.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "html/page_generator.h"
+#include "core/html/page_generator.h"
 
 #include <QByteArray>
 #include <QString>

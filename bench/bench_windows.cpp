@@ -9,11 +9,11 @@
 #include "bench_support.h"
 #include "page_sizes.h"
 
-#include "code_window/frm_html_code.h"
-#include "html/fragments.h"
-#include "main/text_encoding.h"
-#include "page_details/frm_html.h"
-#include "page_details/page_details_file.h"
+#include "core/html/fragments.h"
+#include "core/page_details/page_details_file.h"
+#include "core/text/text_encoding.h"
+#include "gui/code_window/frm_html_code.h"
+#include "gui/page_details/frm_html.h"
 #include "support/recording_platform.h"
 
 #include <QApplication>

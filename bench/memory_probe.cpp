@@ -12,9 +12,9 @@
 #include "bench_support.h"
 #include "peak_rss.h"
 
-#include "code_window/frm_html_code.h"
-#include "main/file_io.h"
-#include "main/text_encoding.h"
+#include "core/io/file_io.h"
+#include "core/text/text_encoding.h"
+#include "gui/code_window/frm_html_code.h"
 #include "support/recording_platform.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // Pagewright's own start-up, unchanged: the same function main() calls. show_watcher.cpp ends
 // the process once the page details window has been shown.
 
-#include "main/start.h"
+#include "app/start.h"
 #include "show_watcher.h"
 
 int main(int argc, char** argv) {

@@ -3,7 +3,7 @@
 
 #include "bench_support.h"
 
-#include "main/text_encoding.h"
+#include "core/text/text_encoding.h"
 
 #include <QTemporaryDir>
 #include <QTest>

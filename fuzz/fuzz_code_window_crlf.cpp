@@ -3,10 +3,10 @@
 // an insert dialog's text), text() must give only CR LF line ends, and setting the text the
 // window already holds must change nothing and raise no change.
 
-#include "code_window/frm_html_code.h"
+#include "core/text/text_encoding.h"
 #include "fuzz_check.h"
-#include "main/text_encoding.h"
-#include "support/recording_platform.h"
+#include "gui/code_window/frm_html_code.h"
+#include "quiet_platform.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -39,7 +39,7 @@ frmHTMLCode& window() {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         return std::make_unique<QApplication>(argc, argv);
     }();
-    static pw::test::RecordingPlatform platform;
+    static pw::fuzz::QuietPlatform platform;
     static frmHTMLCode code(platform.platform());
     return code;
 }

@@ -4,8 +4,8 @@
 // are read by decodeFile, whose text and format must give every byte back: the text encodes
 // to the file less its last line end, and that line end is one the file kind knows.
 
+#include "core/text/text_encoding.h"
 #include "fuzz_check.h"
-#include "main/text_encoding.h"
 
 #include <cstddef>
 #include <cstdint>

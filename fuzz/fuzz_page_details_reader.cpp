@@ -2,8 +2,8 @@
 // crash, and a page that was read must save and read back as the same eight fields, so that
 // opening and saving never changes a page behind the user's back.
 
+#include "core/page_details/page_details_file.h"
 #include "fuzz_check.h"
-#include "page_details/page_details_file.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // readFileSafely on a real file holding the fuzz bytes: the bytes come back exactly, and a
 // file over the size cap is refused with a reason, never cut short.
 
+#include "core/io/file_io.h"
 #include "fuzz_check.h"
-#include "main/file_io.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,9 +2,9 @@
 // crash, and writing back what was read must keep every field (as far as a 256-byte field can
 // hold it) and every byte after the record.
 
+#include "core/settings/settings_file.h"
+#include "core/text/text_encoding.h"
 #include "fuzz_check.h"
-#include "main/text_encoding.h"
-#include "settings/settings_file.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "code_window/frm_html_code.h"
+#include "gui/code_window/frm_html_code.h"
 #include "support/recording_platform.h"
 
 #include <QString>

@@ -6,7 +6,7 @@
 // selection, and the window's event loop must keep running meanwhile.
 
 #include "code_window_fixture.h"
-#include "platform/qt_platform.h"
+#include "gui/platform/qt_platform.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

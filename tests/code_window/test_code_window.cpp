@@ -1,10 +1,10 @@
 // The HTML code window itself, its Edit menu and its Insert HTML menu.
 
 #include "code_window_fixture.h"
-#include "dialogs/insert_dialogs.h"
-#include "html/fragments.h"
-#include "main/app.h"
-#include "platform/qt_platform.h"
+#include "core/html/fragments.h"
+#include "gui/dialogs/insert_dialogs.h"
+#include "gui/layout/form_layout.h"
+#include "gui/platform/qt_platform.h"
 #include "support/test_util.h"
 
 #include <QAction>

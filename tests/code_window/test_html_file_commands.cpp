@@ -1,8 +1,7 @@
 // The File HTML menu of the code window: new, open, save, save as, print and close.
 
 #include "code_window_fixture.h"
-#include "main/app.h"
-#include "main/text_encoding.h"
+#include "core/text/text_encoding.h"
 #include "support/test_util.h"
 
 #include <QAction>

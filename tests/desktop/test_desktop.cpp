@@ -1,8 +1,8 @@
-#include "code_window/frm_html_code.h"
-#include "dialogs/insert_dialogs.h"
-#include "main/start.h"
-#include "page_details/frm_html.h"
-#include "settings/frm_setting.h"
+#include "app/start.h"
+#include "gui/code_window/frm_html_code.h"
+#include "gui/dialogs/insert_dialogs.h"
+#include "gui/page_details/frm_html.h"
+#include "gui/settings/frm_setting.h"
 #include "support/recording_platform.h"
 
 #include <QApplication>

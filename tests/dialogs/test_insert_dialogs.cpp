@@ -1,5 +1,5 @@
-#include "dialogs/insert_dialogs.h"
-#include "main/app.h"
+#include "gui/dialogs/insert_dialogs.h"
+#include "gui/layout/form_layout.h"
 #include "support/recording_platform.h"
 #include "support/test_util.h"
 

@@ -1,5 +1,5 @@
-#include "html/fragments.h"
-#include "html/page_generator.h"
+#include "core/html/fragments.h"
+#include "core/html/page_generator.h"
 
 #include <QTest>
 

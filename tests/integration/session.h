@@ -1,7 +1,7 @@
 #pragma once
 
-#include "code_window/frm_html_code.h"
-#include "page_details/frm_html.h"
+#include "gui/code_window/frm_html_code.h"
+#include "gui/page_details/frm_html.h"
 #include "support/recording_platform.h"
 
 #include <QStringList>

@@ -5,8 +5,7 @@
 
 #include "session.h"
 
-#include "main/app.h"
-#include "main/text_encoding.h"
+#include "core/text/text_encoding.h"
 #include "support/test_util.h"
 
 #include <QAction>

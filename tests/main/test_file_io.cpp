@@ -1,5 +1,5 @@
 #include "child_process.h"
-#include "main/file_io.h"
+#include "core/io/file_io.h"
 #include "support/test_util.h"
 
 #include <QCryptographicHash>

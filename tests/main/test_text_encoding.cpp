@@ -1,4 +1,4 @@
-#include "main/text_encoding.h"
+#include "core/text/text_encoding.h"
 
 #include <QSet>
 #include <QTest>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "page_details/frm_html.h"
+#include "gui/page_details/frm_html.h"
 #include "support/recording_platform.h"
 
 #include <QStringList>

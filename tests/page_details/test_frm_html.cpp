@@ -1,8 +1,8 @@
 #include "page_test_util.h"
 
-#include "code_window/frm_html_code.h"
-#include "main/app.h"
-#include "settings/frm_setting.h"
+#include "gui/code_window/frm_html_code.h"
+#include "gui/layout/form_layout.h"
+#include "gui/settings/frm_setting.h"
 #include "support/test_util.h"
 
 #include <QAction>

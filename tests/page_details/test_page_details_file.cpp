@@ -1,4 +1,4 @@
-#include "page_details/page_details_file.h"
+#include "core/page_details/page_details_file.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // Pasted and dropped text in a one-line box: line breaks become blanks.
 
-#include "platform/one_line_box.h"
+#include "gui/platform/one_line_box.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "platform/file_dialog.h"
-#include "platform/qt_platform.h"
+#include "gui/platform/file_dialog.h"
+#include "gui/platform/qt_platform.h"
 #include "support/recording_platform.h"
 #include "support/test_util.h"
 

@@ -1,4 +1,4 @@
-#include "platform/qt_platform.h"
+#include "gui/platform/qt_platform.h"
 
 #include <QApplication>
 #include <QDir>

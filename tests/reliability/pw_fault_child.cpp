@@ -16,7 +16,7 @@
 // --fsize-limit lowers RLIMIT_FSIZE and ignores SIGXFSZ, so a write past the limit fails with
 // EFBIG as on a full disk (root is bound by the limit too).
 
-#include "main/file_io.h"
+#include "core/io/file_io.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 // Inputs that fuzzing found to break a property, checked by what a user would see. They also
 // stay in the fuzz corpus, which every test build replays.
 
-#include "page_details/page_details_file.h"
-#include "settings/settings_file.h"
+#include "core/page_details/page_details_file.h"
+#include "core/settings/settings_file.h"
 #include "support/test_util.h"
 
 #include <QTest>

@@ -6,8 +6,8 @@
 // PW_TORTURE_KILLS (default 500) sets how many kills to make and PW_TORTURE_SECONDS
 // (default 60) bounds the time they may take; a longer run sets both higher.
 
+#include "core/io/file_io.h"
 #include "fault_child.h"
-#include "main/file_io.h"
 #include "support/test_util.h"
 
 #include <QDir>

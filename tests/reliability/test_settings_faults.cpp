@@ -7,9 +7,9 @@
 // Cases that need another user (root ignores permission bits) or an injected read error run
 // in pw_window_child.
 
+#include "core/app_texts.h"
+#include "core/settings/settings_file.h"
 #include "fault_child.h"
-#include "main/app.h"
-#include "settings/settings_file.h"
 #include "support/test_util.h"
 #include "window_scenario.h"
 

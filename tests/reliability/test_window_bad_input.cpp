@@ -4,11 +4,11 @@
 // error message with the window unchanged: no crash, no hang, nothing half applied, and the
 // file itself untouched by being read.
 
+#include "core/app_texts.h"
+#include "core/text/text_encoding.h"
 #include "fault_child.h"
-#include "main/app.h"
-#include "main/text_encoding.h"
-#include "page_details/frm_html.h"
-#include "settings/frm_setting.h"
+#include "gui/page_details/frm_html.h"
+#include "gui/settings/frm_setting.h"
 #include "support/recording_platform.h"
 #include "support/test_util.h"
 #include "window_scenario.h"

@@ -9,8 +9,8 @@
 // read-only folder for a user other than root) strike a child process that builds the same
 // window; the others run here, on the real windows.
 
+#include "core/app_texts.h"
 #include "fault_child.h"
-#include "main/app.h"
 #include "support/test_util.h"
 #include "window_scenario.h"
 

@@ -1,13 +1,13 @@
 #include "window_scenario.h"
 
-#include "code_window/frm_html_code.h"
-#include "main/app.h"
-#include "main/file_io.h"
-#include "main/text_encoding.h"
-#include "page_details/frm_html.h"
-#include "page_details/page_details_file.h"
-#include "settings/frm_setting.h"
-#include "settings/settings_file.h"
+#include "core/app_texts.h"
+#include "core/io/file_io.h"
+#include "core/page_details/page_details_file.h"
+#include "core/settings/settings_file.h"
+#include "core/text/text_encoding.h"
+#include "gui/code_window/frm_html_code.h"
+#include "gui/page_details/frm_html.h"
+#include "gui/settings/frm_setting.h"
 #include "support/recording_platform.h"
 
 #include <QFileInfo>

@@ -1,5 +1,5 @@
-#include "main/app.h"
-#include "settings/frm_setting.h"
+#include "gui/layout/form_layout.h"
+#include "gui/settings/frm_setting.h"
 #include "settings_test_util.h"
 #include "support/recording_platform.h"
 #include "support/test_util.h"

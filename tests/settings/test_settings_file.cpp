@@ -1,4 +1,4 @@
-#include "settings/settings_file.h"
+#include "core/settings/settings_file.h"
 #include "settings_test_util.h"
 #include "support/test_util.h"
 

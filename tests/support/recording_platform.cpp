@@ -1,6 +1,6 @@
 #include "support/recording_platform.h"
 
-#include "platform/file_dialog.h"
+#include "gui/platform/file_dialog.h"
 
 namespace pw::test {
 

@@ -4,13 +4,13 @@
 // Usage: pagewright_screenshots [OUTPUT_FOLDER]   (default: docs/screenshots)
 // scripts/screenshots.sh builds it and runs it under Xvfb.
 
-#include "code_window/frm_html_code.h"
-#include "dialogs/insert_dialogs.h"
-#include "html/page_generator.h"
-#include "main/start.h"
-#include "page_details/frm_html.h"
-#include "platform/qt_platform.h"
-#include "settings/frm_setting.h"
+#include "app/start.h"
+#include "core/html/page_generator.h"
+#include "gui/code_window/frm_html_code.h"
+#include "gui/dialogs/insert_dialogs.h"
+#include "gui/page_details/frm_html.h"
+#include "gui/platform/qt_platform.h"
+#include "gui/settings/frm_setting.h"
 
 #include <QApplication>
 #include <QDir>

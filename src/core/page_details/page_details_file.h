@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/text/text_encoding.h"
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <optional>
+
+namespace pw {
+
+// A page details file is eight lines, one per field, each the field's text between double
+// quotes and ended by CR LF. Nothing inside a value is escaped: the reader takes off exactly
+// one quote at each end, so every single-line text reads back unchanged.
+constexpr int kPageDetailsLineCount = 8;
+
+// The eight fields in the order of the file's lines: title, page text, picture link, picture
+// address, hyperlink description, website address, e-mail description, e-mail address.
+using PageDetailsFields = std::array<QString, kPageDetailsLineCount>;
+
+// What a field is called in a message about it, in file order.
+QString pageDetailsFieldName(int line);
+
+// What a page details file holds besides the eight fields, so that saving it again writes the
+// same bytes: how it is stored, and whatever followed the eighth line.
+struct PageDetailsExtra {
+    TextFormat format; // a new page: UTF-8, CR LF
+    // What follows the eighth line, from its own line end on, as the file had it in bytes,
+    // ending with a line end (one is added when the file had none); empty when the eighth line
+    // ends the file. Not fields: the eight lines alone decide the encoding of the fields, so
+    // lines written elsewhere in another code page change none.
+    QByteArray tail;
+};
+
+struct PageDetailsBytes {
+    std::optional<QByteArray> bytes;
+    QString error; // why the fields cannot be stored, when bytes is empty
+    // The fields hold a character the file's encoding cannot store (error is empty then).
+    bool unencodable = false;
+    explicit operator bool() const { return bytes.has_value(); }
+};
+
+// The file's bytes: each field between double quotes and followed by the file's line end, in
+// the file's encoding (with its byte-order mark), then the lines after the eighth and one line
+// end. A field holding a CR cannot be stored: the reader would end the line there and shift
+// every later field, so this is refused instead of writing a file that reads back as a
+// different page.
+PageDetailsBytes encodePageDetails(const PageDetailsFields& fields,
+                                   const PageDetailsExtra& extra = {});
+
+struct PageDetailsRead {
+    std::optional<PageDetailsFields> fields;
+    PageDetailsExtra extra;
+    QString error; // why the bytes are not a page details file, when fields is empty
+    explicit operator bool() const { return fields.has_value(); }
+};
+
+// Reads the first eight lines. A line ends at CR LF or at a lone CR (a lone LF is an ordinary
+// character, so a file with LF line ends is one line); the end of the file ends the last line.
+// The encoding is a byte-order mark's, else UTF-8 when the eight lines are valid UTF-8, else
+// Windows-1252. Fails, with every field left out, on fewer than eight lines, an empty line or
+// a line that is a single double quote. The values come back whole; the boxes they go into
+// apply their own length limits. Lines after the eighth are not fields; they come back in
+// extra.tail and are written again after the eight lines.
+PageDetailsRead decodePageDetails(const QByteArray& bytes);
+
+} // namespace pw

@@ -1,5 +1,0 @@
-#include "main/start.h"
-
-int main(int argc, char** argv) {
-    return pw::runPagewright(argc, argv);
-}
