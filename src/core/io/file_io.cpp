@@ -166,8 +166,8 @@ Failure resolveTarget(const QByteArray& path, Resolved& out) {
 // an offset the bytes go there (pwrite), else at the file's position.
 bool writeAll(int fd, const char* data, qint64 size, std::optional<off_t> offset = std::nullopt) {
     while (size > 0) {
-        const ssize_t n = offset ? ::pwrite(fd, data, size_t(size), *offset)
-                                 : ::write(fd, data, size_t(size));
+        const ssize_t n =
+            offset ? ::pwrite(fd, data, size_t(size), *offset) : ::write(fd, data, size_t(size));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -226,8 +226,7 @@ bool copyAll(int from, int to, qint64* copied) {
 // A short name with a fixed prefix, so that a temporary file fits beside any name the file
 // system accepts.
 QByteArray temporaryName() {
-    static const char kLetters[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     QByteArray name = ".pw-";
     for (int i = 0; i < 8; ++i)
         name += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)];
@@ -242,8 +241,8 @@ Fd createUnnamed(int folder, mode_t mode, int access, QByteArray* name) {
         return fd;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray candidate = temporaryName();
-        fd = Fd(::openat(folder, candidate.constData(), O_CREAT | O_EXCL | access | O_CLOEXEC,
-                         mode));
+        fd = Fd(
+            ::openat(folder, candidate.constData(), O_CREAT | O_EXCL | access | O_CLOEXEC, mode));
         if (fd.valid()) {
             *name = candidate;
             return fd;
@@ -429,7 +428,7 @@ QByteArray hashHex(const QByteArray& bytes) {
 // Makes a folder and those above it that are missing, for the user alone (the backups in it
 // hold the user's content); 0, or the errno of the first folder that could not be made.
 int makeFolders(const QByteArray& path) {
-    for (qsizetype slash = path.indexOf('/', 1); ; slash = path.indexOf('/', slash + 1)) {
+    for (qsizetype slash = path.indexOf('/', 1);; slash = path.indexOf('/', slash + 1)) {
         const QByteArray folder = slash < 0 ? path : path.left(slash);
         if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST)
             return errno;
@@ -480,8 +479,8 @@ std::vector<BackupPlace> backupPlaces(int folder, const Resolved& target, bool c
         if (!cacheFd.valid() && made != 0)
             errno = made; // why the folder is missing tells more than that it is
         if (!cacheFd.valid() && cacheProblem)
-            *cacheProblem = describe(QObject::tr("cannot use"), QFile::decodeName(cache),
-                                     systemReason(errno));
+            *cacheProblem =
+                describe(QObject::tr("cannot use"), QFile::decodeName(cache), systemReason(errno));
         if (cacheFd.valid()) {
             const QByteArray name = cacheBackupName(target);
             places.push_back({std::move(cacheFd), name, shownPath(cache, name), false});
@@ -539,8 +538,8 @@ Failure makeBackup(int folder, const Resolved& target, int file, const struct st
         return std::nullopt;
     QString cacheProblem;
     std::vector<BackupPlace> places = backupPlaces(folder, target, true, &cacheProblem);
-    Failure why = cacheProblem.isEmpty() ? QObject::tr("there is no folder to keep it in")
-                                         : cacheProblem;
+    Failure why =
+        cacheProblem.isEmpty() ? QObject::tr("there is no folder to keep it in") : cacheProblem;
     for (BackupPlace& place : places) {
         why = createBackupIn(place, file, old, backup);
         if (!why)
@@ -667,8 +666,8 @@ IoResult writeFileSafely(const QString& path, const BytesSource& nextPiece) {
 
     if (!exists || !mustWriteInPlace(folder.get(), target, existing)) {
         QString reason;
-        switch (replaceFile(folder.get(), target, exists ? &existing : nullptr, nextPiece,
-                            &reason)) {
+        switch (
+            replaceFile(folder.get(), target, exists ? &existing : nullptr, nextPiece, &reason)) {
         case Replaced::Done:
             discardLeftBackup(folder.get(), target);
             return {};

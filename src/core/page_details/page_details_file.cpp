@@ -36,8 +36,7 @@ QString pageDetailsFieldName(int line) {
     }
 }
 
-PageDetailsBytes encodePageDetails(const PageDetailsFields& fields,
-                                   const PageDetailsExtra& extra) {
+PageDetailsBytes encodePageDetails(const PageDetailsFields& fields, const PageDetailsExtra& extra) {
     const QLatin1String lineEnd = lineEndText(extra.format.lineEnd);
     QString text;
     for (int line = 0; line < kPageDetailsLineCount; ++line) {

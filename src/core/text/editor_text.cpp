@@ -31,8 +31,7 @@ QString withLineEnds(const QString& raw, QLatin1String lineEnd) {
 FileBytes::FileBytes(QString raw, const TextFormat& format)
     : raw_(std::move(raw)), format_(format), encoder_(format),
       lineEnd_(lineEndText(format.lineEnd)),
-      utf8_(format.encoding == FileEncoding::Utf8 || format.encoding == FileEncoding::Utf8Bom) {
-}
+      utf8_(format.encoding == FileEncoding::Utf8 || format.encoding == FileEncoding::Utf8Bom) {}
 
 std::optional<QByteArrayView> FileBytes::next() {
     if (ended_)
@@ -70,10 +69,8 @@ char* FileBytes::withLineEnds(const QByteArray& piece, char* dst) const {
     const char* src = piece.constData();
     const char* const last = src + piece.size();
     while (src != last) {
-        const auto* lead =
-            static_cast<const char*>(std::memchr(src, '\xE2', size_t(last - src)));
-        const bool separator =
-            lead && last - lead >= 3 && lead[1] == '\x80' && lead[2] == '\xA9';
+        const auto* lead = static_cast<const char*>(std::memchr(src, '\xE2', size_t(last - src)));
+        const bool separator = lead && last - lead >= 3 && lead[1] == '\x80' && lead[2] == '\xA9';
         const char* const runEnd = !lead ? last : separator ? lead : lead + 1;
         dst = std::copy(src, runEnd, dst);
         src = runEnd;
@@ -86,8 +83,7 @@ char* FileBytes::withLineEnds(const QByteArray& piece, char* dst) const {
 }
 
 std::optional<QByteArrayView> FileBytes::nextEncoded() {
-    const qsizetype piece =
-        format_.encoding == FileEncoding::Named ? raw_.size() + 1 : 256 * 1024;
+    const qsizetype piece = format_.encoding == FileEncoding::Named ? raw_.size() + 1 : 256 * 1024;
     buffer_ = start_ == 0 ? byteOrderMark(format_) : QByteArray();
     qsizetype end = std::min(raw_.size(), start_ + piece);
     if (end < raw_.size() && raw_.at(end - 1).isHighSurrogate())

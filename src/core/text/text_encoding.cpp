@@ -43,10 +43,10 @@ bool isBlank(char c) {
 
 // Names browsers read as Windows-1252, so a page labelled Latin-1 comes back as it went.
 bool isWindows1252Label(const QByteArray& lower) {
-    static const char* const labels[] = {"windows-1252", "cp1252",     "x-cp1252", "iso-8859-1",
-                                         "iso8859-1",    "iso_8859-1", "latin1",   "l1",
-                                         "us-ascii",     "ascii",      "ansi_x3.4-1968",
-                                         "cp819",        "ibm819",     "iso-ir-100"};
+    static const char* const labels[] = {
+        "windows-1252",   "cp1252", "x-cp1252", "iso-8859-1", "iso8859-1",
+        "iso_8859-1",     "latin1", "l1",       "us-ascii",   "ascii",
+        "ansi_x3.4-1968", "cp819",  "ibm819",   "iso-ir-100"};
     for (const char* label : labels)
         if (lower == label)
             return true;
@@ -166,7 +166,8 @@ QByteArray declaredCharset(const QByteArray& bytes) {
     QByteArray head = bytes.left(kCharsetScan);
     for (char& c : head)
         c = asciiLower(c);
-    for (qsizetype meta = head.indexOf("<meta"); meta >= 0; meta = head.indexOf("<meta", meta + 5)) {
+    for (qsizetype meta = head.indexOf("<meta"); meta >= 0;
+         meta = head.indexOf("<meta", meta + 5)) {
         qsizetype tagEnd = head.indexOf('>', meta);
         if (tagEnd < 0)
             tagEnd = head.size();
@@ -206,8 +207,8 @@ DecodedText decodeFile(const QByteArray& bytes, TextFileKind kind) {
         }
     } else if (view.startsWith("\xFF\xFE") || view.startsWith("\xFE\xFF")) {
         const bool le = view.startsWith("\xFF\xFE");
-        if (auto text = decodeUtf16(view.sliced(2), le ? QStringConverter::Utf16LE
-                                                       : QStringConverter::Utf16BE)) {
+        if (auto text = decodeUtf16(view.sliced(2),
+                                    le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE)) {
             decoded.text = std::move(*text);
             format.encoding = le ? FileEncoding::Utf16LE : FileEncoding::Utf16BE;
             done = true;

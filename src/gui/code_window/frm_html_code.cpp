@@ -299,8 +299,8 @@ bool frmHTMLCode::eventFilter(QObject* watched, QEvent* event) {
         // platform's other such keys; it would be saved as that character, not as a line end.
         // Every one of them breaks the line as Enter does.
         if (event->type() == QEvent::KeyPress && key->matches(QKeySequence::InsertLineSeparator)) {
-            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier,
-                            QStringLiteral("\r"), key->isAutoRepeat(), ushort(key->count()));
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
+                            key->isAutoRepeat(), ushort(key->count()));
             QCoreApplication::sendEvent(txtHTML, &enter);
             return true;
         }
@@ -415,8 +415,8 @@ bool frmHTMLCode::SaveHTMLFile() {
     TextFormat format = format_;
     if (!canEncode(raw, format)) {
         wait.reset();
-        const Message question = Message::yesCancel(
-            saveAsUtf8Question(encodingName(format), true), saveAsUtf8Title());
+        const Message question =
+            Message::yesCancel(saveAsUtf8Question(encodingName(format), true), saveAsUtf8Title());
         if (platform_.messages.show(this, question) != MsgAnswer::Yes)
             return false;
         format.encoding = FileEncoding::Utf8;

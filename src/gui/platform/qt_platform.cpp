@@ -3,9 +3,12 @@
 #include "core/io/file_io.h"
 #include "gui/platform/file_dialog.h"
 
+#include <QAbstractEventDispatcher>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -16,9 +19,6 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPushButton>
-#include <QAbstractEventDispatcher>
-#include <QAbstractNativeEventFilter>
-#include <QEventLoop>
 #include <QRandomGenerator>
 #include <QTimer>
 
@@ -76,7 +76,6 @@ QStringList wrapToWidth(const QString& line, const QFontMetricsF& metrics, qreal
         rest = rest.mid(n);
     }
 }
-
 
 QString printFailure(const QString& path, const QString& reason) {
     return QObject::tr("Could not print to \u201C%1\u201D: %2")
@@ -294,8 +293,7 @@ NamedFileDialog::NamedFileDialog(QWidget* parent, FileDialogKind kind, QString c
     // program's, which knows the window's current file and the final name.
     setFileMode(QFileDialog::AnyFile);
     setOption(QFileDialog::DontConfirmOverwrite, true);
-    setAcceptMode(kind == FileDialogKind::Save ? QFileDialog::AcceptSave
-                                               : QFileDialog::AcceptOpen);
+    setAcceptMode(kind == FileDialogKind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     if (!currentName_.isEmpty())
         selectFile(currentName_);
 }
@@ -468,7 +466,8 @@ xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name) {
 // Catches the owner's answer among the events Qt reads from the X server.
 class SelectionAnswer final : public QAbstractNativeEventFilter {
 public:
-    SelectionAnswer(xcb_window_t requestor, QEventLoop& loop) : requestor_(requestor), loop_(loop) {}
+    SelectionAnswer(xcb_window_t requestor, QEventLoop& loop)
+        : requestor_(requestor), loop_(loop) {}
     bool answered = false;
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {

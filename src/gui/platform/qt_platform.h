@@ -20,8 +20,7 @@ protected:
 // (file_dialog.h). Public so tests can find it while it runs.
 class NamedFileDialog final : public QFileDialog {
 public:
-    NamedFileDialog(QWidget* parent, FileDialogKind kind, QString currentName,
-                    QString defaultExt);
+    NamedFileDialog(QWidget* parent, FileDialogKind kind, QString currentName, QString defaultExt);
     // The final name once the dialog was accepted, else empty.
     const QString& chosen() const { return chosen_; }
 
