@@ -22,8 +22,11 @@ void setUpApplication() {
     // Matches the installed launcher's file name, so the desktop finds its name and icon.
     QApplication::setDesktopFileName(QStringLiteral(PAGEWRIGHT_APP_ID));
 
+    // The sizes window managers draw (title bars, task switchers). Every size given here is
+    // decoded and sent to the X server when a window is shown, so the large ones, which only
+    // the launcher's icon theme needs, would cost every start-up without being seen.
     QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+    for (const int size : {16, 24, 32, 48, 64})
         icon.addFile(QStringLiteral(":/icons/pagewright-%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
 }

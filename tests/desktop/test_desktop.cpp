@@ -58,10 +58,11 @@ private slots:
                     .endsWith(QStringLiteral("/Pagewright")));
     }
 
-    // Each size is drawn for itself, so small icons stay crisp instead of being scaled down.
+    // Each size a window manager draws is drawn for itself, so small icons stay crisp instead
+    // of being scaled down. The larger sizes belong to the installed icon theme.
     void iconHasEverySize_data() {
         QTest::addColumn<int>("size");
-        for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        for (const int size : {16, 24, 32, 48, 64})
             QTest::addRow("%d px", size) << size;
     }
     void iconHasEverySize() {
