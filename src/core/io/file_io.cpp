@@ -631,6 +631,21 @@ IoResult writeFileSafely(const QString& path, const QByteArray& bytes) {
     });
 }
 
+namespace {
+
+// Follows path to the file it names and opens that file's folder, through which every later
+// step works, so a link swapped in meanwhile cannot redirect it.
+Failure openTargetFolder(const QString& path, Resolved& target, Fd& folder) {
+    if (const Failure why = resolveTarget(QFile::encodeName(path), target))
+        return why;
+    folder = Fd(::open(target.folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.valid())
+        return systemReason(errno);
+    return std::nullopt;
+}
+
+} // namespace
+
 IoResult writeFileSafely(const QString& path, const BytesSource& nextPiece) {
     if (path.isEmpty())
         return IoResult::failure(QObject::tr("Could not save: no file name was given."));
@@ -640,11 +655,9 @@ IoResult writeFileSafely(const QString& path, const BytesSource& nextPiece) {
 
     // A symbolic link stays a link: its final target is what gets the bytes.
     Resolved target;
-    if (const Failure why = resolveTarget(QFile::encodeName(path), target))
+    Fd folder;
+    if (const Failure why = openTargetFolder(path, target, folder))
         return fail(*why);
-    const Fd folder(::open(target.folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder.valid())
-        return fail(systemReason(errno));
 
     struct stat existing {};
     const bool exists =
@@ -684,11 +697,10 @@ IoResult writeFileSafely(const QString& path, const BytesSource& nextPiece) {
 
 QString interruptedSaveBackup(const QString& path) {
     Resolved target;
-    if (path.isEmpty() || resolveTarget(QFile::encodeName(path), target))
-        return {};
-    const Fd folder(::open(target.folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Fd folder;
     Backup backup;
-    if (!folder.valid() || !findBackup(folder.get(), target, &backup))
+    if (path.isEmpty() || openTargetFolder(path, target, folder) ||
+        !findBackup(folder.get(), target, &backup))
         return {};
     return backup.shownPath;
 }
@@ -700,11 +712,9 @@ IoResult restoreInterruptedSave(const QString& path) {
     if (path.isEmpty())
         return IoResult::failure(QObject::tr("Could not restore: no file name was given."));
     Resolved target;
-    if (const Failure why = resolveTarget(QFile::encodeName(path), target))
+    Fd folder;
+    if (const Failure why = openTargetFolder(path, target, folder))
         return fail(*why);
-    const Fd folder(::open(target.folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder.valid())
-        return fail(systemReason(errno));
     Backup backup;
     if (!findBackup(folder.get(), target, &backup))
         return fail(QObject::tr("no backup copy of it was left by an interrupted save"));
