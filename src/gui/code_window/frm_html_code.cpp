@@ -7,6 +7,7 @@
 #include "core/text/text_encoding.h"
 #include "gui/dialogs/insert_dialogs.h"
 #include "gui/layout/form_layout.h"
+#include "gui/platform/encoding_question.h"
 #include "gui/platform/interrupted_save.h"
 
 #include <QAction>
@@ -415,12 +416,10 @@ bool frmHTMLCode::SaveHTMLFile() {
     TextFormat format = format_;
     if (!canEncode(raw, format)) {
         wait.reset();
-        const Message question =
-            Message::yesCancel(saveAsUtf8Question(encodingName(format), true), saveAsUtf8Title());
-        if (platform_.messages.show(this, question) != MsgAnswer::Yes)
+        const std::optional<TextFormat> utf8 = askToSaveAsUtf8(platform_, this, format, true);
+        if (!utf8)
             return false;
-        format.encoding = FileEncoding::Utf8;
-        format.charset.clear();
+        format = *utf8;
         wait.emplace(platform_.desktop);
     }
     FileBytes bytes(std::move(raw), format);

@@ -4,6 +4,7 @@
 #include "core/io/file_io.h"
 #include "gui/code_window/frm_html_code.h"
 #include "gui/layout/form_layout.h"
+#include "gui/platform/encoding_question.h"
 #include "gui/platform/interrupted_save.h"
 #include "gui/platform/one_line_box.h"
 #include "gui/settings/frm_setting.h"
@@ -425,12 +426,11 @@ bool frmHTML::SaveFile() {
     PageDetailsBytes bytes = encodePageDetails(fields(), extra);
     if (bytes.unencodable) {
         wait.restore();
-        const Message question = Message::yesCancel(
-            saveAsUtf8Question(encodingName(extra.format), false), saveAsUtf8Title());
-        if (platform_.messages.show(this, question) != MsgAnswer::Yes)
+        const std::optional<TextFormat> utf8 =
+            askToSaveAsUtf8(platform_, this, extra.format, false);
+        if (!utf8)
             return false;
-        extra.format.encoding = FileEncoding::Utf8;
-        extra.format.charset.clear();
+        extra.format = *utf8;
         bytes = encodePageDetails(fields(), extra);
     }
     if (!bytes)
