@@ -83,12 +83,12 @@ void BM_ReadAndDecode(benchmark::State& state) {
         double readStep = 0, decodeStep = 0;
         const auto safePath = [&] {
             double start = nowSeconds();
-            pw::ReadResult result = pw::readFileSafely(path);
+            pw::Result<QByteArray> result = pw::readFileSafely(path);
             readStep = nowSeconds() - start;
             ok = ok && bool(result);
             start = nowSeconds();
             const QString text =
-                pw::decodeFile(result.bytes.value_or(QByteArray()), pw::TextFileKind::Html).text;
+                pw::decodeFile(result ? *result : QByteArray(), pw::TextFileKind::Html).text;
             decodeStep = nowSeconds() - start;
             benchmark::DoNotOptimize(text.constData());
         };

@@ -21,7 +21,7 @@ void BM_ReadSettings(benchmark::State& state) {
     const QString path = benchFolder() + QStringLiteral("/settings.txt");
     bool ok = bool(pw::WriteSettings(path, sampleRecord()));
     for (auto _ : state) {
-        const pw::SettingsRecord record = pw::ReadSettings(path).record;
+        const pw::SettingsRecord record = pw::ReadSettings(path).value();
         ok = ok && !record.Title.isEmpty();
         benchmark::DoNotOptimize(record.Title.constData());
     }

@@ -42,10 +42,10 @@ const std::map<std::string, Scenario>& scenarios() {
         {"read-decode",
          [](const QString& path) {
              static QString kept; // held until the measurement is taken
-             const pw::ReadResult read = pw::readFileSafely(path);
+             const pw::Result<QByteArray> read = pw::readFileSafely(path);
              if (!read)
                  return false;
-             kept = pw::decodeFile(*read.bytes, pw::TextFileKind::Html).text;
+             kept = pw::decodeFile(*read, pw::TextFileKind::Html).text;
              return !kept.isEmpty();
          }},
         {"code-window",

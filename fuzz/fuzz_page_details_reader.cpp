@@ -12,29 +12,29 @@ using namespace pw;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    const PageDetailsRead first = decodePageDetails(bytes);
+    const Result<PageDetailsFile> first = decodePageDetails(bytes);
     if (!first) {
-        PW_FUZZ_CHECK(!first.error.isEmpty());
+        PW_FUZZ_CHECK(!first.errorText().isEmpty());
         return 0;
     }
-    PW_FUZZ_CHECK(first.error.isEmpty());
-    const PageDetailsBytes written = encodePageDetails(*first.fields, first.extra);
+    PW_FUZZ_CHECK(first.errorText().isEmpty());
+    const Result<QByteArray> written = encodePageDetails(first->fields, first->extra);
     // Whatever was read can be written in the same encoding.
-    PW_FUZZ_CHECK(!written.unencodable);
+    PW_FUZZ_CHECK(fitsEncoding(first->fields, first->extra.format));
     if (!written) {
         // Only a field holding a CR cannot be stored, and a CR always ends a line when read.
         bool hasCR = false;
-        for (const QString& field : *first.fields)
+        for (const QString& field : first->fields)
             hasCR = hasCR || field.contains(QLatin1Char('\r'));
         PW_FUZZ_CHECK(hasCR);
         return 0;
     }
-    const PageDetailsRead second = decodePageDetails(*written.bytes);
-    PW_FUZZ_CHECK(second.fields.has_value());
-    PW_FUZZ_CHECK(*second.fields == *first.fields);
-    PW_FUZZ_CHECK(second.extra.tail == first.extra.tail);
-    PW_FUZZ_CHECK(second.extra.format.sameEncoding(first.extra.format));
+    const Result<PageDetailsFile> second = decodePageDetails(*written);
+    PW_FUZZ_CHECK(second.ok());
+    PW_FUZZ_CHECK(second->fields == first->fields);
+    PW_FUZZ_CHECK(second->extra.tail == first->extra.tail);
+    PW_FUZZ_CHECK(second->extra.format.sameEncoding(first->extra.format));
     // What was written once is written the same way again.
-    PW_FUZZ_CHECK(encodePageDetails(*second.fields, second.extra).bytes == written.bytes);
+    PW_FUZZ_CHECK(*encodePageDetails(second->fields, second->extra) == *written);
     return 0;
 }

@@ -58,14 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     else if (size > 0 && data[0] % 3 == 2)
         cap = qint64(size) - 1;
 
-    const ReadResult read = readFileSafely(scratchPath(), cap);
+    const Result<QByteArray> read = readFileSafely(scratchPath(), cap);
     if (qint64(size) <= cap) {
         PW_FUZZ_CHECK(bool(read));
-        PW_FUZZ_CHECK(*read.bytes == bytes);
-        PW_FUZZ_CHECK(read.error.isEmpty());
+        PW_FUZZ_CHECK(*read == bytes);
+        PW_FUZZ_CHECK(read.errorText().isEmpty());
     } else {
         PW_FUZZ_CHECK(!read);
-        PW_FUZZ_CHECK(read.error.contains(QDir::toNativeSeparators(scratchPath())));
+        PW_FUZZ_CHECK(read.errorText().contains(QDir::toNativeSeparators(scratchPath())));
     }
     return 0;
 }

@@ -129,10 +129,10 @@ void TestFileIo::writeReplacesExactly() {
     if (old)
         writeBytes(path, *old);
 
-    const IoResult result = writeFileSafely(path, bytes);
+    const Result<void> result = writeFileSafely(path, bytes);
 
-    QVERIFY2(result.ok, qPrintable(result.error));
-    QVERIFY(result.error.isEmpty());
+    QVERIFY2(result.ok(), qPrintable(result.errorText()));
+    QVERIFY(result.errorText().isEmpty());
     QCOMPARE(readBytes(path), bytes);
     QCOMPARE(entries(dir_->path()), QStringList{QStringLiteral("page.html")});
 }
@@ -154,7 +154,7 @@ void TestFileIo::writeInPieces() {
     writeBytes(path, "old text");
     qsizetype given = 0;
     QByteArray current;
-    const IoResult result = writeFileSafely(path, [&]() -> std::optional<QByteArrayView> {
+    const Result<void> result = writeFileSafely(path, [&]() -> std::optional<QByteArrayView> {
         // Overwritten here, so a piece used after the next call would show as wrong bytes.
         current.fill('?');
         if (given == pieces.size())
@@ -162,7 +162,7 @@ void TestFileIo::writeInPieces() {
         current = pieces.at(given++);
         return QByteArrayView(current);
     });
-    QVERIFY2(result.ok, qPrintable(result.error));
+    QVERIFY2(result.ok(), qPrintable(result.errorText()));
     QCOMPARE(given, pieces.size());
     QCOMPARE(readBytes(path), pieces.join());
     QCOMPARE(entries(dir_->path()), QStringList{QStringLiteral("page.html")});
@@ -177,9 +177,9 @@ void TestFileIo::writeThroughSymlinkKeepsTheLink() {
     writeBytes(target, "old bytes");
     QVERIFY(QFile::link(QStringLiteral("real/page.html"), link));
 
-    const IoResult result = writeFileSafely(link, "new bytes");
+    const Result<void> result = writeFileSafely(link, "new bytes");
 
-    QVERIFY2(result.ok, qPrintable(result.error));
+    QVERIFY2(result.ok(), qPrintable(result.errorText()));
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(QFileInfo(link).symLinkTarget(), QFileInfo(target).absoluteFilePath());
     QCOMPARE(readBytes(target), QByteArray("new bytes"));
@@ -203,9 +203,9 @@ void TestFileIo::writeKeepsPermissionBits() {
     writeBytes(path, "old");
     QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
 
-    const IoResult result = writeFileSafely(path, "new");
+    const Result<void> result = writeFileSafely(path, "new");
 
-    QVERIFY2(result.ok, qPrintable(result.error));
+    QVERIFY2(result.ok(), qPrintable(result.errorText()));
     QCOMPARE(readBytes(path), QByteArray("new"));
     QCOMPARE(int(modeOf(path) & 07777), mode);
 }
@@ -233,12 +233,12 @@ void TestFileIo::writeRefused() {
     const QStringList before = entries(dir_->path());
     const QString path = name.isEmpty() ? QString() : at(name);
 
-    const IoResult result = writeFileSafely(path, "new bytes");
+    const Result<void> result = writeFileSafely(path, "new bytes");
 
-    QVERIFY(!result.ok);
-    QVERIFY2(result.error.contains(reason), qPrintable(result.error));
+    QVERIFY(!result.ok());
+    QVERIFY2(result.errorText().contains(reason), qPrintable(result.errorText()));
     if (!path.isEmpty())
-        QVERIFY2(result.error.contains(path), qPrintable(result.error));
+        QVERIFY2(result.errorText().contains(path), qPrintable(result.errorText()));
     QCOMPARE(entries(dir_->path()), before);
     QCOMPARE(entries(at(QStringLiteral("folder"))), QStringList{QStringLiteral("inside.txt")});
     QVERIFY(S_ISFIFO(modeOf(at(QStringLiteral("fifo")))));
@@ -255,8 +255,8 @@ void TestFileIo::writeRefusesFileWithoutWritePermission() {
     const auto outcome = pw::test::runInChild([&] {
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
             return QByteArray("skip");
-        const IoResult result = writeFileSafely(path, "replaced");
-        return encodeOutcome(result.ok, result.error);
+        const Result<void> result = writeFileSafely(path, "replaced");
+        return encodeOutcome(result.ok(), result.errorText());
     });
 
     QVERIFY(outcome.finished && outcome.exitedCleanly);
@@ -301,7 +301,7 @@ void TestFileIo::failedWriteLeavesOldFileIntact() {
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
             return QByteArray("setrlimit failed");
         qsizetype from = 0;
-        const IoResult result =
+        const Result<void> result =
             inPieces ? writeFileSafely(path,
                                        [&]() -> std::optional<QByteArrayView> {
                                            if (from == bytes.size())
@@ -312,7 +312,7 @@ void TestFileIo::failedWriteLeavesOldFileIntact() {
                                            return QByteArrayView(bytes).sliced(from - size, size);
                                        })
                      : writeFileSafely(path, bytes);
-        return encodeOutcome(result.ok, result.error);
+        return encodeOutcome(result.ok(), result.errorText());
     });
 
     QVERIFY(outcome.finished && outcome.exitedCleanly);
@@ -359,8 +359,8 @@ void TestFileIo::writeLongNames() {
         QCOMPARE(QFile::encodeName(path).size(), pathBytes);
 
     for (const QByteArray& bytes : {QByteArray("first"), QByteArray("replaced")}) {
-        const IoResult result = writeFileSafely(path, bytes);
-        QVERIFY2(result.ok, qPrintable(result.error));
+        const Result<void> result = writeFileSafely(path, bytes);
+        QVERIFY2(result.ok(), qPrintable(result.errorText()));
         QCOMPARE(readBytes(path), bytes);
         QCOMPARE(entries(folder), QStringList{name});
     }
@@ -411,9 +411,9 @@ void TestFileIo::writeFollowsLinks() {
         QVERIFY(QFile::link(text, at(link)));
     }
 
-    const IoResult result = writeFileSafely(at(saved), "new bytes");
+    const Result<void> result = writeFileSafely(at(saved), "new bytes");
 
-    QVERIFY2(result.ok, qPrintable(result.error));
+    QVERIFY2(result.ok(), qPrintable(result.errorText()));
     QCOMPARE(readBytes(at(reached)), QByteArray("new bytes"));
     if (existed && reached != QStringLiteral("real/page.html"))
         QCOMPARE(readBytes(at(QStringLiteral("real/page.html"))), QByteArray("old bytes"));
@@ -451,12 +451,12 @@ void TestFileIo::writeRefusesLinkLoops() {
     }
     const QStringList before = entries(dir_->path());
 
-    const IoResult result = writeFileSafely(at(saved), "new bytes");
+    const Result<void> result = writeFileSafely(at(saved), "new bytes");
 
-    QVERIFY(!result.ok);
-    QVERIFY2(result.error.startsWith(QStringLiteral("Could not save \u201C") + at(saved)),
-             qPrintable(result.error));
-    QVERIFY2(result.error.contains(QStringLiteral("loop")), qPrintable(result.error));
+    QVERIFY(!result.ok());
+    QVERIFY2(result.errorText().startsWith(QStringLiteral("Could not save \u201C") + at(saved)),
+             qPrintable(result.errorText()));
+    QVERIFY2(result.errorText().contains(QStringLiteral("loop")), qPrintable(result.errorText()));
     QCOMPARE(entries(dir_->path()), before);
     for (const auto& link : links)
         QVERIFY2(QFileInfo(at(link.first)).isSymLink(), qPrintable(link.first));
@@ -504,13 +504,13 @@ void TestFileIo::interruptedSaveRestores() {
     writeBytes(backupPath, "the whole old content");
 
     QCOMPARE(interruptedSaveBackup(path), backupPath);
-    const IoResult result = restoreInterruptedSave(path);
+    const Result<void> result = restoreInterruptedSave(path);
 
-    QVERIFY2(result.ok, qPrintable(result.error));
+    QVERIFY2(result.ok(), qPrintable(result.errorText()));
     QCOMPARE(readBytes(path), QByteArray("the whole old content"));
     QVERIFY(!QFileInfo::exists(backupPath));
     QCOMPARE(interruptedSaveBackup(path), QString());
-    QVERIFY(!restoreInterruptedSave(path).ok);
+    QVERIFY(!restoreInterruptedSave(path).ok());
 }
 
 void TestFileIo::inPlaceSaveUsesLeftBackup_data() {
@@ -553,8 +553,8 @@ void TestFileIo::inPlaceSaveUsesLeftBackup() {
         const rlimit limit{16 * 1024, 16 * 1024};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
             return QByteArray("setrlimit failed");
-        const IoResult result = writeFileSafely(path, bytes);
-        return encodeOutcome(result.ok, result.error);
+        const Result<void> result = writeFileSafely(path, bytes);
+        return encodeOutcome(result.ok(), result.errorText());
     });
 
     QVERIFY(outcome.finished && outcome.exitedCleanly);
@@ -599,8 +599,8 @@ void TestFileIo::readRefused() {
     // In a child with a deadline: a read that blocks fails the test instead of hanging it.
     const auto outcome = pw::test::runInChild(
         [&] {
-            const ReadResult result = readFileSafely(path, maxBytes);
-            return encodeOutcome(result.bytes.has_value(), result.error);
+            const Result<QByteArray> result = readFileSafely(path, maxBytes);
+            return encodeOutcome(result.ok(), result.errorText());
         },
         5000);
 
@@ -640,11 +640,11 @@ void TestFileIo::readReturnsEveryByte() {
         QVERIFY(QFile::link(file, path));
     }
 
-    const ReadResult result = readFileSafely(path, maxBytes);
+    const Result<QByteArray> result = readFileSafely(path, maxBytes);
 
-    QVERIFY2(result.bytes.has_value(), qPrintable(result.error));
-    QCOMPARE(*result.bytes, bytes);
-    QVERIFY(result.error.isEmpty());
+    QVERIFY2(result.ok(), qPrintable(result.errorText()));
+    QCOMPARE(*result, bytes);
+    QVERIFY(result.errorText().isEmpty());
 }
 
 void TestFileIo::existingFile_data() {

@@ -69,9 +69,9 @@ void TestPageDetailsFile::writesExactBytes_data() {
 void TestPageDetailsFile::writesExactBytes() {
     QFETCH(PageDetailsFields, fields);
     QFETCH(QByteArray, bytes);
-    const PageDetailsBytes written = encodePageDetails(fields);
+    const Result<QByteArray> written = encodePageDetails(fields);
     QVERIFY(written);
-    QCOMPARE(*written.bytes, bytes);
+    QCOMPARE(*written, bytes);
 }
 
 void TestPageDetailsFile::roundTrips_data() {
@@ -94,11 +94,11 @@ void TestPageDetailsFile::roundTrips() {
     for (int line = 0; line < kPageDetailsLineCount; ++line) {
         PageDetailsFields fields = myPage();
         fields[line] = value;
-        const PageDetailsBytes written = encodePageDetails(fields);
+        const Result<QByteArray> written = encodePageDetails(fields);
         QVERIFY(written);
-        const PageDetailsRead read = decodePageDetails(*written.bytes);
-        QVERIFY2(read, qPrintable(read.error));
-        QCOMPARE(*read.fields, fields);
+        const Result<PageDetailsFile> read = decodePageDetails(*written);
+        QVERIFY2(read, qPrintable(read.errorText()));
+        QCOMPARE(read->fields, fields);
     }
 }
 
@@ -140,9 +140,9 @@ void TestPageDetailsFile::reads_data() {
 void TestPageDetailsFile::reads() {
     QFETCH(QByteArray, bytes);
     QFETCH(PageDetailsFields, fields);
-    const PageDetailsRead read = decodePageDetails(bytes);
-    QVERIFY2(read, qPrintable(read.error));
-    QCOMPARE(*read.fields, fields);
+    const Result<PageDetailsFile> read = decodePageDetails(bytes);
+    QVERIFY2(read, qPrintable(read.errorText()));
+    QCOMPARE(read->fields, fields);
 }
 
 void TestPageDetailsFile::readFailures_data() {
@@ -171,9 +171,9 @@ void TestPageDetailsFile::readFailures_data() {
 void TestPageDetailsFile::readFailures() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, reason);
-    const PageDetailsRead read = decodePageDetails(bytes);
+    const Result<PageDetailsFile> read = decodePageDetails(bytes);
     QVERIFY(!read);
-    QVERIFY2(read.error.contains(reason), qPrintable(read.error));
+    QVERIFY2(read.errorText().contains(reason), qPrintable(read.errorText()));
 }
 
 void TestPageDetailsFile::refusesLineBreakInAField_data() {
@@ -193,9 +193,9 @@ void TestPageDetailsFile::refusesLineBreakInAField() {
     QFETCH(QString, name);
     PageDetailsFields fields = myPage();
     fields[line] = value;
-    const PageDetailsBytes written = encodePageDetails(fields);
+    const Result<QByteArray> written = encodePageDetails(fields);
     QVERIFY(!written);
-    QVERIFY2(written.error.contains(name), qPrintable(written.error));
+    QVERIFY2(written.errorText().contains(name), qPrintable(written.errorText()));
 }
 
 QTEST_APPLESS_MAIN(TestPageDetailsFile)

@@ -34,7 +34,7 @@
 
 namespace {
 
-using SaveFn = std::function<pw::IoResult(const QString& path, const QByteArray& bytes)>;
+using SaveFn = std::function<pw::Result<void>(const QString& path, const QByteArray& bytes)>;
 
 qsizetype g_pieceSize = 0; // 0: the whole content at once
 
@@ -83,9 +83,9 @@ void say(const QByteArray& line) {
     }
 }
 
-void reportFailure(const pw::IoResult& result) {
+void reportFailure(const pw::Result<void>& result) {
     // Keep the message on one line; the parent reads line by line.
-    QString message = result.error;
+    QString message = result.errorText();
     message.replace(QLatin1Char('\n'), QLatin1Char(' '));
     say("FAIL\t" + message.toUtf8());
 }
@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
     }
 
     if (alternatePath.isEmpty()) {
-        const pw::IoResult result = route->second(path, contents[0]);
+        const pw::Result<void> result = route->second(path, contents[0]);
         if (!result) {
             reportFailure(result);
             return 1;
@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
     }
     say("ready");
     for (long long n = 0; count < 0 || n < count; ++n) {
-        const pw::IoResult result = route->second(path, contents[n % 2]);
+        const pw::Result<void> result = route->second(path, contents[n % 2]);
         if (!result) {
             reportFailure(result);
             return 1;

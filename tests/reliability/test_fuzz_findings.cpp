@@ -76,15 +76,15 @@ void TestFuzzFindings::pageDetailsLinesAfterTheEighth_data() {
 
 void TestFuzzFindings::pageDetailsLinesAfterTheEighth() {
     QFETCH(QByteArray, bytes);
-    const pw::PageDetailsRead first = pw::decodePageDetails(bytes);
-    QVERIFY2(first, qPrintable(first.error));
-    QVERIFY(!first.extra.tail.isEmpty());
-    const pw::PageDetailsBytes written = pw::encodePageDetails(*first.fields, first.extra);
+    const pw::Result<pw::PageDetailsFile> first = pw::decodePageDetails(bytes);
+    QVERIFY2(first, qPrintable(first.errorText()));
+    QVERIFY(!first->extra.tail.isEmpty());
+    const pw::Result<QByteArray> written = pw::encodePageDetails(first->fields, first->extra);
     QVERIFY(written);
-    const pw::PageDetailsRead second = pw::decodePageDetails(*written.bytes);
-    QVERIFY2(second, qPrintable(second.error));
-    QCOMPARE(*second.fields, *first.fields);
-    QCOMPARE(second.extra.tail, first.extra.tail);
+    const pw::Result<pw::PageDetailsFile> second = pw::decodePageDetails(*written);
+    QVERIFY2(second, qPrintable(second.errorText()));
+    QCOMPARE(second->fields, first->fields);
+    QCOMPARE(second->extra.tail, first->extra.tail);
 }
 
 QTEST_GUILESS_MAIN(TestFuzzFindings)

@@ -182,8 +182,8 @@ void TestKillTorture::killedSavesLeaveWholeFiles() {
             ++tornBeforeRestore;
         if (!pw::interruptedSaveBackup(target).isEmpty()) {
             ++backupsLeft;
-            const pw::IoResult restored = pw::restoreInterruptedSave(target);
-            QVERIFY2(restored.ok, qPrintable(restored.error));
+            const pw::Result<void> restored = pw::restoreInterruptedSave(target);
+            QVERIFY2(restored.ok(), qPrintable(restored.errorText()));
             ++restores;
             hash = sha256(readBytes(target));
         }

@@ -239,7 +239,7 @@ QByteArray expectedSavedBytes(Window window, const QByteArray& oldBytes) {
         PageDetailsFields f;
         for (int i = 0; i < kPageDetailsLineCount; ++i)
             f[i] = newDetails()[i];
-        return *encodePageDetails(f).bytes;
+        return *encodePageDetails(f);
     }
     default:
         return encodeSettings(recordOf(newSettings()), oldBytes);

@@ -125,9 +125,9 @@ void TestSettingsFile::writeStoresFixedFields() {
     if (fileExists)
         writeBytes(path(), oldFile);
 
-    const IoResult result = WriteSettings(path(), recordOf(values));
+    const Result<void> result = WriteSettings(path(), recordOf(values));
 
-    QVERIFY2(result.ok, qPrintable(result.error));
+    QVERIFY2(result.ok(), qPrintable(result.errorText()));
     QCOMPARE(readBytes(path()), expected);
     // Nothing but the settings file is left in its folder (no temporary file).
     QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
@@ -182,18 +182,18 @@ void TestSettingsFile::readTrimsAndCuts() {
     QFETCH(QStringList, expected);
     writeBytes(path(), file);
 
-    QCOMPARE(valuesOf(ReadSettings(path()).record), expected);
+    QCOMPARE(valuesOf(ReadSettings(path()).value()), expected);
     // Reading never changes the file: a short one stays short.
     QCOMPARE(readBytes(path()), file);
 }
 
 void TestSettingsFile::readCreatesMissingFileEmpty() {
     QVERIFY(!QFileInfo::exists(path()));
-    QCOMPARE(valuesOf(ReadSettings(path()).record), QStringList(7));
+    QCOMPARE(valuesOf(ReadSettings(path()).value()), QStringList(7));
     QVERIFY(QFileInfo(path()).isFile());
     QCOMPARE(QFileInfo(path()).size(), 0);
     // A second read of the empty file leaves it empty too.
-    QCOMPARE(valuesOf(ReadSettings(path()).record), QStringList(7));
+    QCOMPARE(valuesOf(ReadSettings(path()).value()), QStringList(7));
     QCOMPARE(QFileInfo(path()).size(), 0);
 }
 
@@ -212,13 +212,13 @@ void TestSettingsFile::unusablePath() {
     writeBytes(dir_->filePath(QStringLiteral("file")), "x");
     const QString target = dir_->filePath(relative);
 
-    const SettingsRead read = ReadSettings(target);
-    QCOMPARE(valuesOf(read.record), QStringList(7));
-    QVERIFY2(readError.isEmpty() ? read.ok() : read.error.contains(readError),
-             qPrintable(read.error));
-    const IoResult result = WriteSettings(target, recordOf(valuesWith(0, QStringLiteral("Home"))));
-    QVERIFY(!result.ok);
-    QVERIFY(!result.error.isEmpty());
+    const Result<SettingsRecord> read = ReadSettings(target);
+    QCOMPARE(valuesOf(read ? *read : SettingsRecord()), QStringList(7));
+    QVERIFY2(readError.isEmpty() ? read.ok() : read.errorText().contains(readError),
+             qPrintable(read.errorText()));
+    const Result<void> result = WriteSettings(target, recordOf(valuesWith(0, QStringLiteral("Home"))));
+    QVERIFY(!result.ok());
+    QVERIFY(!result.errorText().isEmpty());
 
     QVERIFY(!QFileInfo::exists(dir_->filePath(QStringLiteral("missing"))));
     QVERIFY(QFileInfo(dir_->filePath(QStringLiteral("settings.txt"))).isDir());
@@ -277,23 +277,23 @@ void TestSettingsFile::places() {
 
     // A first start makes the empty file beside the program; an empty per-user file would
     // hide defaults put beside the program later.
-    const SettingsRead read = ReadSettings(files);
+    const Result<SettingsRecord> read = ReadSettings(files);
     if (reads.isEmpty()) {
-        QVERIFY2(read.ok(), qPrintable(read.error));
+        QVERIFY2(read.ok(), qPrintable(read.errorText()));
         QCOMPARE(QFileInfo(pathOf(writes)).isFile(), writes == QLatin1String("program"));
         QCOMPARE(QFileInfo(pathOf(writes)).size(), 0);
     }
-    const IoResult written = WriteSettings(files, recordOf(valuesWith(0, QStringLiteral("Home"))));
+    const Result<void> written = WriteSettings(files, recordOf(valuesWith(0, QStringLiteral("Home"))));
     if (!read.ok()) {
         // Stored values that cannot be read are not replaced from here either.
-        QVERIFY(!written.ok);
+        QVERIFY(!written.ok());
         QVERIFY(QFileInfo(programFile).isDir());
         QVERIFY(!QFileInfo::exists(userFile));
         return;
     }
-    QVERIFY2(written.ok, qPrintable(written.error));
+    QVERIFY2(written.ok(), qPrintable(written.errorText()));
     QCOMPARE(readBytes(pathOf(writes)).left(256), blankFilled("Home"));
-    QCOMPARE(ReadSettings(files).record.Title, QStringLiteral("Home"));
+    QCOMPARE(ReadSettings(files).value().Title, QStringLiteral("Home"));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsFile)

@@ -33,6 +33,10 @@ QString describe(const QString& what, const QString& path, const QString& reason
         .arg(what, QDir::toNativeSeparators(path), reason);
 }
 
+Failure failureAbout(const QString& what, const QString& path, const QString& reason) {
+    return {QStringLiteral("%1 \u201C%2\u201D").arg(what, QDir::toNativeSeparators(path)), reason};
+}
+
 // A descriptor that is closed when it goes out of scope.
 class Fd {
 public:
@@ -63,9 +67,10 @@ private:
 
 // The reason a step failed, in the words that follow "Could not save “path”: "; nothing when
 // it went well.
-using Failure = std::optional<QString>;
+// Why a step failed, or nothing when it did not.
+using Problem = std::optional<QString>;
 
-Failure lastSystemError() {
+Problem lastSystemError() {
     return systemReason(errno);
 }
 
@@ -86,7 +91,7 @@ struct Resolved {
 // when its owner is this user or the folder's owner (the kernel's protected-symlinks rule,
 // which some machines switch off), and never when it leads to no file, since the file would
 // then be created wherever the link's maker chose.
-Failure resolveTarget(const QByteArray& path, Resolved& out) {
+Problem resolveTarget(const QByteArray& path, Resolved& out) {
     std::vector<QByteArray> pending; // the names still to walk, the next one last
     const auto push = [&pending](const QByteArray& text) {
         const QList<QByteArray> parts = text.split('/');
@@ -502,7 +507,7 @@ bool findBackup(int folder, const Resolved& target, Backup* found) {
     return false;
 }
 
-Failure createBackupIn(BackupPlace& place, int file, const struct stat& old, Backup* made) {
+Problem createBackupIn(BackupPlace& place, int file, const struct stat& old, Backup* made) {
     TemporaryFile copy;
     copy.folder = place.folder.get();
     copy.fd = createUnnamed(place.folder.get(), 0600, O_RDWR, &copy.name);
@@ -532,13 +537,13 @@ Failure createBackupIn(BackupPlace& place, int file, const struct stat& old, Bac
 
 // A backup left by an interrupted save is kept as it is: it holds the last content known to
 // be whole, while the file itself may be torn.
-Failure makeBackup(int folder, const Resolved& target, int file, const struct stat& old,
+Problem makeBackup(int folder, const Resolved& target, int file, const struct stat& old,
                    Backup* backup) {
     if (findBackup(folder, target, backup))
         return std::nullopt;
     QString cacheProblem;
     std::vector<BackupPlace> places = backupPlaces(folder, target, true, &cacheProblem);
-    Failure why =
+    Problem why =
         cacheProblem.isEmpty() ? QObject::tr("there is no folder to keep it in") : cacheProblem;
     for (BackupPlace& place : places) {
         why = createBackupIn(place, file, old, backup);
@@ -548,7 +553,7 @@ Failure makeBackup(int folder, const Resolved& target, int file, const struct st
     return why;
 }
 
-Failure restoreFrom(const Backup& backup, int file) {
+Problem restoreFrom(const Backup& backup, int file) {
     qint64 copied = 0;
     if (!copyAll(backup.fd.get(), file, &copied) || ::ftruncate(file, copied) != 0 ||
         ::fdatasync(file) != 0)
@@ -561,7 +566,7 @@ void removeBackup(const Backup& backup) {
     syncFolder(backup.folder.get());
 }
 
-Fd openExisting(int folder, const Resolved& target, const struct stat& expected, Failure* why) {
+Fd openExisting(int folder, const Resolved& target, const struct stat& expected, Problem* why) {
     Fd file(::openat(folder, target.name.constData(),
                      O_RDWR | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     struct stat info {};
@@ -578,14 +583,14 @@ Fd openExisting(int folder, const Resolved& target, const struct stat& expected,
 
 // The save where a replacement cannot keep what the file is: a complete backup first, then
 // the new content over the old in the same file; on any failure the backup is put back.
-Failure writeInPlace(int folder, const Resolved& target, const struct stat& old,
+Problem writeInPlace(int folder, const Resolved& target, const struct stat& old,
                      const BytesSource& nextPiece) {
-    Failure why;
+    Problem why;
     const Fd file = openExisting(folder, target, old, &why);
     if (!file.valid())
         return why;
     Backup backup;
-    if (const Failure noBackup = makeBackup(folder, target, file.get(), old, &backup))
+    if (const Problem noBackup = makeBackup(folder, target, file.get(), old, &backup))
         return QObject::tr("no backup copy could be made before writing over the file (%1)")
             .arg(*noBackup);
     off_t offset = 0;
@@ -605,7 +610,7 @@ Failure writeInPlace(int folder, const Resolved& target, const struct stat& old,
         removeBackup(backup);
         return std::nullopt;
     }
-    if (const Failure notRestored = restoreFrom(backup, file.get()))
+    if (const Problem notRestored = restoreFrom(backup, file.get()))
         return QObject::tr("%1; putting the old content back failed too (%2), it is kept in "
                            "\u201C%3\u201D")
             .arg(*why, *notRestored, backup.shownPath);
@@ -622,7 +627,7 @@ QString sizeText(qint64 bytes) {
 
 } // namespace
 
-IoResult writeFileSafely(const QString& path, const QByteArray& bytes) {
+Result<void> writeFileSafely(const QString& path, const QByteArray& bytes) {
     bool given = false;
     return writeFileSafely(path, [&]() -> std::optional<QByteArrayView> {
         if (std::exchange(given, true))
@@ -635,8 +640,8 @@ namespace {
 
 // Follows path to the file it names and opens that file's folder, through which every later
 // step works, so a link swapped in meanwhile cannot redirect it.
-Failure openTargetFolder(const QString& path, Resolved& target, Fd& folder) {
-    if (const Failure why = resolveTarget(QFile::encodeName(path), target))
+Problem openTargetFolder(const QString& path, Resolved& target, Fd& folder) {
+    if (const Problem why = resolveTarget(QFile::encodeName(path), target))
         return why;
     folder = Fd(::open(target.folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.valid())
@@ -646,17 +651,17 @@ Failure openTargetFolder(const QString& path, Resolved& target, Fd& folder) {
 
 } // namespace
 
-IoResult writeFileSafely(const QString& path, const BytesSource& nextPiece) {
+Result<void> writeFileSafely(const QString& path, const BytesSource& nextPiece) {
     if (path.isEmpty())
-        return IoResult::failure(QObject::tr("Could not save: no file name was given."));
+        return Failure{QObject::tr("Could not save: no file name was given."), {}};
     const auto fail = [&path](const QString& reason) {
-        return IoResult::failure(describe(QObject::tr("Could not save"), path, reason));
+        return Result<void>(failureAbout(QObject::tr("Could not save"), path, reason));
     };
 
     // A symbolic link stays a link: its final target is what gets the bytes.
     Resolved target;
     Fd folder;
-    if (const Failure why = openTargetFolder(path, target, folder))
+    if (const Problem why = openTargetFolder(path, target, folder))
         return fail(*why);
 
     struct stat existing {};
@@ -690,7 +695,7 @@ IoResult writeFileSafely(const QString& path, const BytesSource& nextPiece) {
             break; // nothing was written yet; the file is written in place instead
         }
     }
-    if (const Failure why = writeInPlace(folder.get(), target, existing, nextPiece))
+    if (const Problem why = writeInPlace(folder.get(), target, existing, nextPiece))
         return fail(*why);
     return {};
 }
@@ -705,15 +710,15 @@ QString interruptedSaveBackup(const QString& path) {
     return backup.shownPath;
 }
 
-IoResult restoreInterruptedSave(const QString& path) {
+Result<void> restoreInterruptedSave(const QString& path) {
     const auto fail = [&path](const QString& reason) {
-        return IoResult::failure(describe(QObject::tr("Could not restore"), path, reason));
+        return Result<void>(failureAbout(QObject::tr("Could not restore"), path, reason));
     };
     if (path.isEmpty())
-        return IoResult::failure(QObject::tr("Could not restore: no file name was given."));
+        return Failure{QObject::tr("Could not restore: no file name was given."), {}};
     Resolved target;
     Fd folder;
-    if (const Failure why = openTargetFolder(path, target, folder))
+    if (const Problem why = openTargetFolder(path, target, folder))
         return fail(*why);
     Backup backup;
     if (!findBackup(folder.get(), target, &backup))
@@ -726,18 +731,18 @@ IoResult restoreInterruptedSave(const QString& path) {
         return fail(systemReason(errno));
     if (!S_ISREG(info.st_mode))
         return fail(QObject::tr("it is not a regular file"));
-    if (const Failure why = restoreFrom(backup, file.get()))
+    if (const Problem why = restoreFrom(backup, file.get()))
         return fail(*why);
     removeBackup(backup);
     return {};
 }
 
-ReadResult readFileSafely(const QString& path, qint64 maxBytes) {
+Result<QByteArray> readFileSafely(const QString& path, qint64 maxBytes) {
     const auto fail = [&path](const QString& reason) {
-        return ReadResult{std::nullopt, describe(QObject::tr("Could not open"), path, reason)};
+        return Result<QByteArray>(failureAbout(QObject::tr("Could not open"), path, reason));
     };
     if (path.isEmpty())
-        return ReadResult{std::nullopt, QObject::tr("Could not open: no file name was given.")};
+        return Failure{QObject::tr("Could not open: no file name was given."), {}};
     // O_NONBLOCK keeps open() of a FIFO from waiting for a writer; the type check below then
     // refuses it before anything is read.
     const int fd =
@@ -783,7 +788,7 @@ ReadResult readFileSafely(const QString& path, qint64 maxBytes) {
     if (total > maxBytes)
         return fail(tooLarge);
     data.truncate(qsizetype(total));
-    return ReadResult{std::move(data), {}};
+    return data;
 }
 
 bool isExistingFile(const QString& path) {

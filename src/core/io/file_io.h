@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/result.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -7,21 +9,6 @@
 #include <optional>
 
 namespace pw {
-
-// Outcome of a file operation: success, or the reason in words a user can act on (the
-// system's reason and the path).
-struct IoResult {
-    bool ok = true;
-    QString error;
-    explicit operator bool() const { return ok; }
-    static IoResult failure(QString reason) { return {false, std::move(reason)}; }
-};
-
-struct ReadResult {
-    std::optional<QByteArray> bytes;
-    QString error;
-    explicit operator bool() const { return bytes.has_value(); }
-};
 
 // Large enough for any HTML file a person edits by hand, small enough that a wrong choice
 // (a disk image, a video) is refused instead of exhausting memory.
@@ -36,7 +23,7 @@ constexpr qint64 kMaxReadBytes = qint64(256) * 1024 * 1024;
 // its final target gets the bytes; a link loop, and a link another user planted in a shared
 // sticky folder such as /tmp, are refused. Folders, FIFOs, sockets and devices are refused,
 // never replaced.
-IoResult writeFileSafely(const QString& path, const QByteArray& bytes);
+Result<void> writeFileSafely(const QString& path, const QByteArray& bytes);
 
 // Gives a file's bytes a piece at a time, then nothing once every piece has been given. A
 // piece stays valid until the next call.
@@ -44,7 +31,7 @@ using BytesSource = std::function<std::optional<QByteArrayView>()>;
 
 // The same safe write for bytes made a piece at a time, so that a large file's bytes never
 // need to be in memory all at once.
-IoResult writeFileSafely(const QString& path, const BytesSource& nextPiece);
+Result<void> writeFileSafely(const QString& path, const BytesSource& nextPiece);
 
 // The backup copy that a save writing in place left behind because it was interrupted (the
 // program killed, the machine stopped), or an empty string when there is none. It lies beside
@@ -53,11 +40,11 @@ QString interruptedSaveBackup(const QString& path);
 
 // Puts the content of an interrupted save's backup copy back into the file and removes the
 // backup.
-IoResult restoreInterruptedSave(const QString& path);
+Result<void> restoreInterruptedSave(const QString& path);
 
 // Reads a whole regular file. Folders, FIFOs, devices, missing files and files larger than
 // maxBytes give an error instead of blocking or exhausting memory.
-ReadResult readFileSafely(const QString& path, qint64 maxBytes = kMaxReadBytes);
+Result<QByteArray> readFileSafely(const QString& path, qint64 maxBytes = kMaxReadBytes);
 
 // True when path names an existing file; a folder does not count.
 bool isExistingFile(const QString& path);

@@ -36,17 +36,24 @@ QString pageDetailsFieldName(int line) {
     }
 }
 
-PageDetailsBytes encodePageDetails(const PageDetailsFields& fields, const PageDetailsExtra& extra) {
+bool fitsEncoding(const PageDetailsFields& fields, const TextFormat& format) {
+    for (const QString& value : fields)
+        if (!canEncode(value, format))
+            return false;
+    return true;
+}
+
+Result<QByteArray> encodePageDetails(const PageDetailsFields& fields,
+                                     const PageDetailsExtra& extra) {
     const QLatin1String lineEnd = lineEndText(extra.format.lineEnd);
     QString text;
     for (int line = 0; line < kPageDetailsLineCount; ++line) {
         const QString& value = fields[line];
         if (value.contains(QLatin1Char(kCR)))
-            return {std::nullopt,
-                    QObject::tr("the %1 holds a line break, which a page details file cannot "
-                                "keep; remove it and save again")
-                        .arg(pageDetailsFieldName(line)),
-                    false};
+            return Failure{{},
+                           QObject::tr("the %1 holds a line break, which a page details file "
+                                       "cannot keep; remove it and save again")
+                               .arg(pageDetailsFieldName(line))};
         text += QLatin1Char(kQuote);
         text += value;
         text += QLatin1Char(kQuote);
@@ -56,18 +63,21 @@ PageDetailsBytes encodePageDetails(const PageDetailsFields& fields, const PageDe
     }
     std::optional<QByteArray> bytes = encodeFile(text, extra.format);
     if (!bytes)
-        return {std::nullopt, {}, true};
+        return Failure{{},
+                       QObject::tr("the page holds characters that %1 cannot store")
+                           .arg(encodingName(extra.format))};
     *bytes += extra.tail;
-    return {std::move(bytes), {}, false};
+    return std::move(*bytes);
 }
 
 namespace {
 
 // The eight fields of a decoded text, and the text after the eighth line's line end when
 // there is more.
-PageDetailsRead parseLines(const DecodedText& decoded, std::optional<qsizetype>* tailStart) {
+Result<PageDetailsFile> parseLines(const DecodedText& decoded,
+                                   std::optional<qsizetype>* tailStart) {
     const auto failure = [](QString reason) {
-        return PageDetailsRead{std::nullopt, {}, std::move(reason)};
+        return Result<PageDetailsFile>(Failure{{}, std::move(reason)});
     };
     // The file's last line end is off the text already, so the text's end ends the last line
     // whether or not the file had one there; only an empty file has no line at all.
@@ -110,7 +120,7 @@ PageDetailsRead parseLines(const DecodedText& decoded, std::optional<qsizetype>*
             value = value.sliced(1, value.size() - 2);
         fields[line] = value.toString();
     }
-    return {std::move(fields), {decoded.format, {}}, {}};
+    return PageDetailsFile{std::move(fields), {decoded.format, {}}};
 }
 
 // Where the eighth line's line end begins and ends, in a file of one byte per line-end
@@ -139,7 +149,7 @@ void endTail(PageDetailsExtra& extra) {
 
 } // namespace
 
-PageDetailsRead decodePageDetails(const QByteArray& bytes) {
+Result<PageDetailsFile> decodePageDetails(const QByteArray& bytes) {
     std::optional<qsizetype> tailStart;
     const DecodedText whole = decodeFile(bytes, TextFileKind::PageDetails);
     // In UTF-16 the lines are found in the text. So they are when the file only begins like
@@ -147,11 +157,11 @@ PageDetailsRead decodePageDetails(const QByteArray& bytes) {
     if (whole.format.encoding == FileEncoding::Utf16LE ||
         whole.format.encoding == FileEncoding::Utf16BE || bytes.startsWith("\xFF\xFE") ||
         bytes.startsWith("\xFE\xFF")) {
-        PageDetailsRead read = parseLines(whole, &tailStart);
+        Result<PageDetailsFile> read = parseLines(whole, &tailStart);
         if (read && tailStart) {
             // The text lacks the file's last line end; it is written back with the file's.
             TextEncoder encoder(whole.format);
-            read.extra.tail = encoder.encode(
+            read->extra.tail = encoder.encode(
                 QString(whole.text.mid(*tailStart) + lineEndText(whole.format.lineEnd)));
         }
         return read;
@@ -161,12 +171,12 @@ PageDetailsRead decodePageDetails(const QByteArray& bytes) {
     const auto lineEnd = eighthLineEnd(bytes);
     if (!lineEnd || lineEnd->second == bytes.size())
         return parseLines(whole, &tailStart);
-    PageDetailsRead read =
+    Result<PageDetailsFile> read =
         parseLines(decodeFile(bytes.left(lineEnd->second), TextFileKind::PageDetails), &tailStart);
     if (!read)
         return read;
-    read.extra.tail = bytes.mid(lineEnd->first);
-    endTail(read.extra);
+    read->extra.tail = bytes.mid(lineEnd->first);
+    endTail(read->extra);
     return read;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/result.h"
 #include "core/text/text_encoding.h"
 
 #include <QByteArray>
@@ -32,27 +33,23 @@ struct PageDetailsExtra {
     QByteArray tail;
 };
 
-struct PageDetailsBytes {
-    std::optional<QByteArray> bytes;
-    QString error; // why the fields cannot be stored, when bytes is empty
-    // The fields hold a character the file's encoding cannot store (error is empty then).
-    bool unencodable = false;
-    explicit operator bool() const { return bytes.has_value(); }
-};
-
 // The file's bytes: each field between double quotes and followed by the file's line end, in
 // the file's encoding (with its byte-order mark), then the lines after the eighth and one line
 // end. A field holding a CR cannot be stored: the reader would end the line there and shift
 // every later field, so this is refused instead of writing a file that reads back as a
 // different page.
-PageDetailsBytes encodePageDetails(const PageDetailsFields& fields,
-                                   const PageDetailsExtra& extra = {});
+// Fails, too, when the file's encoding cannot hold a character of the fields: ask
+// fitsEncoding() first to offer another encoding instead.
+Result<QByteArray> encodePageDetails(const PageDetailsFields& fields,
+                                     const PageDetailsExtra& extra = {});
 
-struct PageDetailsRead {
-    std::optional<PageDetailsFields> fields;
+// Whether the file's encoding can hold every character of the fields.
+bool fitsEncoding(const PageDetailsFields& fields, const TextFormat& format);
+
+// A page details file as read: its fields and what it holds besides them.
+struct PageDetailsFile {
+    PageDetailsFields fields;
     PageDetailsExtra extra;
-    QString error; // why the bytes are not a page details file, when fields is empty
-    explicit operator bool() const { return fields.has_value(); }
 };
 
 // Reads the first eight lines. A line ends at CR LF or at a lone CR (a lone LF is an ordinary
@@ -62,6 +59,6 @@ struct PageDetailsRead {
 // a line that is a single double quote. The values come back whole; the boxes they go into
 // apply their own length limits. Lines after the eighth are not fields; they come back in
 // extra.tail and are written again after the eight lines.
-PageDetailsRead decodePageDetails(const QByteArray& bytes);
+Result<PageDetailsFile> decodePageDetails(const QByteArray& bytes);
 
 } // namespace pw

@@ -132,7 +132,7 @@ QString SettingsFiles::writePath() const {
     return userFile.isEmpty() ? programFile : userFile;
 }
 
-SettingsRead ReadSettings(const SettingsFiles& files) {
+Result<SettingsRecord> ReadSettings(const SettingsFiles& files) {
     const QString path = files.readPath();
     if (path.isEmpty()) {
         // The first start makes the empty file beside the program. An empty per-user file
@@ -141,28 +141,28 @@ SettingsRead ReadSettings(const SettingsFiles& files) {
         // why.
         const QString created = files.writePath();
         if (created.isEmpty() || created == files.userFile)
-            return {};
+            return SettingsRecord{};
         // NewOnly: should the file appear meanwhile, it is left alone rather than truncated.
         QFile file(created);
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             file.close();
-        return {};
+        return SettingsRecord{};
     }
-    const ReadResult read = readFileSafely(path);
+    const Result<QByteArray> read = readFileSafely(path);
     if (!read)
-        return {{}, read.error};
-    return {decodeSettings(*read.bytes), {}};
+        return read.failure();
+    return decodeSettings(*read);
 }
 
-IoResult WriteSettings(const SettingsFiles& files, const SettingsRecord& record) {
+Result<void> WriteSettings(const SettingsFiles& files, const SettingsRecord& record) {
     const QString target = files.writePath();
     // Bytes after the record stay with the settings, also when they move to the per-user file.
     QByteArray old;
     if (const QString source = files.readPath(); !source.isEmpty()) {
-        ReadResult read = readFileSafely(source);
+        Result<QByteArray> read = readFileSafely(source);
         if (!read)
-            return IoResult::failure(read.error);
-        old = std::move(*read.bytes);
+            return read.failure();
+        old = std::move(*read);
     }
     // The per-user folder may not exist yet; the program's folder is never made.
     if (!files.userFile.isEmpty() && target == files.userFile)

@@ -56,19 +56,13 @@ struct SettingsFiles {
     QString writePath() const;
 };
 
-struct SettingsRead {
-    SettingsRecord record;
-    QString error; // why a settings file that exists could not be read; empty when it was
-    bool ok() const { return error.isEmpty(); }
-};
-
 // Reads the settings. When neither file exists and the next write would go beside the
 // program, the file is created empty there, as on a first start. A file that exists but
-// cannot be read yields empty values and the reason.
-SettingsRead ReadSettings(const SettingsFiles& files);
+// cannot be read is a failure: its values count as empty.
+Result<SettingsRecord> ReadSettings(const SettingsFiles& files);
 
 // Writes the record to the write path through the safe-write helper, keeping any bytes that
 // followed the record in the file that was read.
-IoResult WriteSettings(const SettingsFiles& files, const SettingsRecord& record);
+Result<void> WriteSettings(const SettingsFiles& files, const SettingsRecord& record);
 
 } // namespace pw

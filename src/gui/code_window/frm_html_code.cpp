@@ -423,10 +423,10 @@ bool frmHTMLCode::SaveHTMLFile() {
         wait.emplace(platform_.desktop);
     }
     FileBytes bytes(std::move(raw), format);
-    const IoResult written = writeFileSafely(name, [&bytes] { return bytes.next(); });
+    const Result<void> written = writeFileSafely(name, [&bytes] { return bytes.next(); });
     wait.reset();
     if (!written) {
-        showFileError(written.error);
+        showFileError(written.errorText());
         return false;
     }
     // The file is now stored this way: later saves keep it.
@@ -532,14 +532,14 @@ void frmHTMLCode::openHTML() {
     {
         // The file's bytes are let go before the editor takes the text: with a large file
         // that is the difference in the peak memory of opening it.
-        const ReadResult read = readFileSafely(dlgOpen.FileName);
+        const Result<QByteArray> read = readFileSafely(dlgOpen.FileName);
         if (!read) {
             wait.restore();
             dlgOpen.FileName = nameBefore;
-            showFileError(read.error);
+            showFileError(read.errorText());
             return;
         }
-        DecodedText decoded = decodeFile(*read.bytes, TextFileKind::Html);
+        DecodedText decoded = decodeFile(*read, TextFileKind::Html);
         text = std::move(decoded.text);
         format = decoded.format;
     }

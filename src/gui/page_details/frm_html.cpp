@@ -209,8 +209,8 @@ void frmHTML::applySettings(const SettingsRecord& record) {
 }
 
 void frmHTML::Form_Load() {
-    const SettingsRead read = ReadSettings(settingsFiles_);
-    settings_ = read.record;
+    const Result<SettingsRecord> read = ReadSettings(settingsFiles_);
+    settings_ = read ? *read : SettingsRecord();
     applySettings(settings_);
     modified_ = false;
     setWindowTitle(untitledWindowTitle());
@@ -218,7 +218,7 @@ void frmHTML::Form_Load() {
     // The window starts all the same, with empty defaults; the user learns why.
     if (!read.ok())
         platform_.messages.show(
-            this, Message::ok(fileErrorText(), fileErrorTitle(), MsgIcon::None, read.error));
+            this, Message::ok(fileErrorText(), fileErrorTitle(), MsgIcon::None, read.errorText()));
 }
 
 void frmHTML::txtTitle_Change() {
@@ -340,21 +340,21 @@ bool frmHTML::openCommand() {
     }
 
     WaitCursor wait(platform_.desktop);
-    const ReadResult file = readFileSafely(name);
+    const Result<QByteArray> file = readFileSafely(name);
     if (!file) {
         dlgOpen.FileName = previousName;
-        return fail(file.error);
+        return fail(file.errorText());
     }
     // All eight lines are checked before any box changes, so a file that is not a page
     // details file leaves the page, its name and its title as they were.
-    const PageDetailsRead page = decodePageDetails(*file.bytes);
+    const Result<PageDetailsFile> page = decodePageDetails(*file);
     if (!page) {
         dlgOpen.FileName = previousName;
-        return fail(describeReadFailure(name, page.error));
+        return fail(describeReadFailure(name, page.failure().reason));
     }
     setWindowTitle(windowTitleFor(name));
-    setFields(*page.fields);
-    fileExtra_ = page.extra;
+    setFields(page->fields);
+    fileExtra_ = page->extra;
     modified_ = true;
     return true;
 }
@@ -423,21 +423,20 @@ bool frmHTML::SaveFile() {
     WaitCursor wait(platform_.desktop);
     setWindowTitle(windowTitleFor(name));
     PageDetailsExtra extra = fileExtra_;
-    PageDetailsBytes bytes = encodePageDetails(fields(), extra);
-    if (bytes.unencodable) {
+    if (!fitsEncoding(fields(), extra.format)) {
         wait.restore();
         const std::optional<TextFormat> utf8 =
             askToSaveAsUtf8(platform_, this, extra.format, false);
         if (!utf8)
             return false;
         extra.format = *utf8;
-        bytes = encodePageDetails(fields(), extra);
     }
+    const Result<QByteArray> bytes = encodePageDetails(fields(), extra);
     if (!bytes)
-        return fail(describeWriteFailure(name, bytes.error));
-    const IoResult written = writeFileSafely(name, *bytes.bytes);
+        return fail(describeWriteFailure(name, bytes.failure().reason));
+    const Result<void> written = writeFileSafely(name, *bytes);
     if (!written)
-        return fail(written.error);
+        return fail(written.errorText());
     wait.restore();
     // The file is now stored this way: later saves keep it.
     fileExtra_ = std::move(extra);
@@ -449,15 +448,15 @@ bool frmHTML::SaveFile() {
 bool frmHTML::NewFile() {
     for (QLineEdit* box : boxesInFileOrder())
         box->clear();
-    const SettingsRead read = ReadSettings(settingsFiles_);
-    settings_ = read.record;
+    const Result<SettingsRecord> read = ReadSettings(settingsFiles_);
+    settings_ = read ? *read : SettingsRecord();
     applySettings(settings_);
     fileExtra_ = PageDetailsExtra();
     // Unreadable defaults still leave a new, empty page, and the File menu reports why.
     setWindowTitle(untitledWindowTitle());
     modified_ = false;
     if (!read.ok())
-        return fail(read.error);
+        return fail(read.errorText());
     return true;
 }
 

@@ -22,9 +22,9 @@ InterruptedSaveOutcome offerInterruptedSave(Platform& platform, QWidget* parent,
             QObject::tr("Interrupted Save")));
     switch (answer) {
     case MsgAnswer::Yes: {
-        const IoResult restored = restoreInterruptedSave(path);
+        const Result<void> restored = restoreInterruptedSave(path);
         if (!restored)
-            return {InterruptedSave::Failed, restored.error};
+            return {InterruptedSave::Failed, restored.errorText()};
         return {InterruptedSave::Restored, {}};
     }
     case MsgAnswer::No:

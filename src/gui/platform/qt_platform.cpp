@@ -176,10 +176,10 @@ public:
 
     // Checks the finished PDF, forces it to disk and puts it in place.
     bool commit(QString* error) {
-        const ReadResult written = readFileSafely(temporary_);
+        const Result<QByteArray> written = readFileSafely(temporary_);
         if (!written)
-            return failed(written.error, error);
-        if (!isCompletePdf(*written.bytes))
+            return failed(written.errorText(), error);
+        if (!isCompletePdf(*written))
             return failed(QObject::tr("the PDF file was not written completely"), error);
         const QByteArray temporary = QFile::encodeName(temporary_);
         const int fd = ::open(temporary.constData(), O_RDONLY | O_CLOEXEC);

@@ -105,9 +105,9 @@ frmSetting::frmSetting(Platform& platform, SettingsFiles settingsFiles, Apply ap
 }
 
 void frmSetting::Form_Load() {
-    const SettingsRead read = ReadSettings(settingsFiles_);
-    settings_ = read.record;
-    readError_ = read.error;
+    const Result<SettingsRecord> read = ReadSettings(settingsFiles_);
+    settings_ = read ? *read : SettingsRecord();
+    readError_ = read.errorText();
     txtTitleSettings->setText(settings_.Title);
     txtPicLink->setText(settings_.PicLink);
     txtPicURLSettings->setText(settings_.PicURL);
@@ -174,9 +174,9 @@ void frmSetting::cmdOK_Click() {
     settings_ = boxValues();
     // When the defaults could not be stored the user keeps what was typed and may try again
     // or cancel; the page details window is changed only together with the file.
-    if (const IoResult written = WriteSettings(settingsFiles_, settings_); !written) {
+    if (const Result<void> written = WriteSettings(settingsFiles_, settings_); !written) {
         platform_.messages.show(
-            this, Message::ok(fileErrorText(), fileErrorTitle(), MsgIcon::None, written.error));
+            this, Message::ok(fileErrorText(), fileErrorTitle(), MsgIcon::None, written.errorText()));
         return;
     }
     if (apply_)
