@@ -1,0 +1,123 @@
+#include "gui/layout/form.h"
+
+#include "gui/layout/form_layout.h"
+
+#include <QCoreApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QPushButton>
+
+namespace pw {
+
+namespace {
+
+double mostCommonPoints(const FormSpec& spec) {
+    QMap<double, int> uses;
+    for (const ControlSpec& row : spec.controls)
+        ++uses[row.points];
+    double common = 0;
+    int most = 0;
+    for (auto it = uses.cbegin(); it != uses.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            common = it.key();
+        }
+    }
+    return common;
+}
+
+QWidget* create(QWidget* client, const ControlSpec& row, const QString& caption) {
+    switch (row.kind) {
+    case ControlKind::Label:
+        return new QLabel(caption, client);
+    case ControlKind::Box:
+        return new QLineEdit(client);
+    case ControlKind::Button:
+        break;
+    }
+    return new QPushButton(caption, client);
+}
+
+// Grows a caption that its font would cut, measuring with the font's metrics (one set per
+// font) rather than asking every label for its size hint. It stops short of the box to its
+// right, which a small gap keeps it from touching.
+void fitCaption(QLabel* caption, const QFontMetrics& metrics) {
+    const int gap = twipsToPixelsX(caption, 60);
+    int width = metrics.size(Qt::TextShowMnemonic, caption->text()).width();
+    const QWidget* buddy = caption->buddy();
+    if (buddy && buddy->x() > caption->x())
+        width = qMin(width, buddy->x() - caption->x() - gap);
+    if (width > caption->width())
+        caption->resize(width, caption->height());
+}
+
+} // namespace
+
+Form Form::build(QWidget* client, const FormSpec& spec) {
+    Form form;
+    const double common = mostCommonPoints(spec);
+    client->setFont(sansFont(common));
+    QMap<double, QFont> fonts;
+    fonts.insert(common, client->font());
+
+    QLabel* pendingBuddy = nullptr;
+    QList<QLabel*> captions;
+    for (const ControlSpec& row : spec.controls) {
+        const QString caption =
+            row.caption ? QCoreApplication::translate(spec.context, row.caption) : QString();
+        QWidget* widget = create(client, row, caption);
+        widget->setObjectName(QLatin1String(row.name));
+        if (row.points != common) {
+            auto font = fonts.find(row.points);
+            if (font == fonts.end())
+                font = fonts.insert(row.points, sansFont(row.points));
+            widget->setFont(*font);
+        }
+        placeInTwips(widget, row.left, row.top, row.width, row.height);
+        if (pendingBuddy)
+            pendingBuddy->setBuddy(widget);
+        pendingBuddy = nullptr;
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            captions.append(label);
+            if (caption.contains(QLatin1Char('&')))
+                pendingBuddy = label;
+        } else {
+            form.tabOrder_.append(widget);
+        }
+        form.controls_.insert(QLatin1String(row.name), widget);
+    }
+    chainTabOrder(form.tabOrder_);
+
+    QMap<double, QFontMetrics> metrics;
+    for (QLabel* caption : captions) {
+        const double points = caption->font().pointSizeF();
+        auto found = metrics.find(points);
+        if (found == metrics.end())
+            found = metrics.insert(points, QFontMetrics(caption->font()));
+        fitCaption(caption, *found);
+    }
+    return form;
+}
+
+QWidget* Form::control(const char* name) const {
+    QWidget* widget = controls_.value(QLatin1String(name));
+    Q_ASSERT_X(widget, "Form", name);
+    return widget;
+}
+
+QLabel* Form::label(const char* name) const {
+    return qobject_cast<QLabel*>(control(name));
+}
+
+QLineEdit* Form::box(const char* name) const {
+    return qobject_cast<QLineEdit*>(control(name));
+}
+
+QPushButton* Form::button(const char* name) const {
+    return qobject_cast<QPushButton*>(control(name));
+}
+
+} // namespace pw

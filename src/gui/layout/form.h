@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace pw {
+
+// A form's controls as data: one row per control, in tab order. The rows are the whole
+// layout; one builder turns them into widgets, so every form follows the same rules.
+enum class ControlKind { Label, Box, Button };
+
+struct ControlSpec {
+    ControlKind kind;
+    const char* name;    // the object name tests and accessibility find the control by
+    const char* caption; // translated in the form's context; empty for a box
+    int left, top, width, height; // in twips within the form's client area
+    double points = 0;            // font size; 0 is the application's default size
+};
+
+struct FormSpec {
+    const char* context; // translation context of the captions and the title
+    QList<ControlSpec> controls;
+};
+
+// The built controls of one form, found by object name.
+class Form {
+public:
+    // Creates the rows' controls on client in the rows' order, which is also the tab order.
+    // A label whose caption has an access key becomes the buddy of the row after it. The most
+    // common font of the rows goes on client once, for every control to inherit; the others
+    // are set on their controls. Captions that would be cut grow to their text, up to the box
+    // to their right.
+    static Form build(QWidget* client, const FormSpec& spec);
+
+    QLabel* label(const char* name) const;
+    QLineEdit* box(const char* name) const;
+    QPushButton* button(const char* name) const;
+    // Every focusable control, in tab order.
+    const QList<QWidget*>& tabOrder() const { return tabOrder_; }
+
+private:
+    QWidget* control(const char* name) const;
+
+    QHash<QString, QWidget*> controls_;
+    QList<QWidget*> tabOrder_;
+};
+
+} // namespace pw
