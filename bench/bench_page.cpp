@@ -6,7 +6,7 @@ namespace {
 
 // The page generator behind Create HTML, on eight filled-in details.
 void BM_GeneratePage(benchmark::State& state) {
-    const pw::html::PageDetails details = pw::bench::samplePageDetails();
+    const pw::PageDetails details = pw::bench::samplePageDetails();
     qsizetype length = 0;
     for (auto _ : state) {
         const QString page = pw::html::generatePage(details);

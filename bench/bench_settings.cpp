@@ -13,8 +13,9 @@ using namespace pw::bench;
 namespace {
 
 pw::SettingsRecord sampleRecord() {
-    const pw::html::PageDetails d = samplePageDetails();
-    return {d.title, d.picLink, d.picURL, d.urlDescription, d.url, d.emailDescription, d.email};
+    pw::SettingsRecord record = samplePageDetails();
+    record.webText.clear(); // the settings keep no page text
+    return record;
 }
 
 void BM_ReadSettings(benchmark::State& state) {
@@ -22,8 +23,8 @@ void BM_ReadSettings(benchmark::State& state) {
     bool ok = bool(pw::WriteSettings(path, sampleRecord()));
     for (auto _ : state) {
         const pw::SettingsRecord record = pw::ReadSettings(path).value();
-        ok = ok && !record.Title.isEmpty();
-        benchmark::DoNotOptimize(record.Title.constData());
+        ok = ok && !record.title.isEmpty();
+        benchmark::DoNotOptimize(record.title.constData());
     }
     if (!ok)
         state.SkipWithError("the settings did not read back");

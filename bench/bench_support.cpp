@@ -101,8 +101,8 @@ const QByteArray& cachedSampleHtml(qsizetype bytes) {
     return *it;
 }
 
-html::PageDetails samplePageDetails() {
-    html::PageDetails d;
+PageDetails samplePageDetails() {
+    PageDetails d;
     d.title = QStringLiteral("Summer fête at the old mill");
     d.webText = QStringLiteral(
         "Photos, directions and the programme for Saturday's fête in the garden behind the mill.");

@@ -19,7 +19,7 @@ QByteArray sampleHtml(qsizetype bytes);
 const QByteArray& cachedSampleHtml(qsizetype bytes);
 
 // Eight page details of the length a person types.
-html::PageDetails samplePageDetails();
+PageDetails samplePageDetails();
 
 // The folder every benchmark writes into; files there are removed by the benchmark that made
 // them, the folder itself at the end of the run.

@@ -130,7 +130,7 @@ void inTurns(int turn, const std::vector<std::function<void()>>& steps,
 void BM_CreateHtml(benchmark::State& state) {
     RecordingPlatform desktop;
     frmHTML main(desktop.platform(), settingsPath());
-    const pw::html::PageDetails details = samplePageDetails();
+    const pw::PageDetails details = samplePageDetails();
     main.txtTitle->setText(details.title);
     main.txtWebText->setText(details.webText);
     bool ok = showExposed(&main);
@@ -420,16 +420,14 @@ BENCHMARK(BM_TypeOneCharacter)->Apply(overPageSizes)->MinTime(0.5)->Unit(benchma
 // ---------------------------------------------------------------------------------------------
 // The page details file through the page details window's File menu.
 
-pw::PageDetailsFields sampleFields() {
-    const pw::html::PageDetails d = samplePageDetails();
-    return {d.title,          d.webText, d.picLink,          d.picURL,
-            d.urlDescription, d.url,     d.emailDescription, d.email};
+pw::PageDetails sampleFields() {
+    return samplePageDetails();
 }
 
 // Open, until the window shows the eight details; the floor reads the same bytes raw.
 void BM_OpenPageDetails(benchmark::State& state) {
     const QString path = benchFolder() + QStringLiteral("/details.txt");
-    const QByteArray fileBytes = *pw::encodePageDetails(sampleFields()).bytes;
+    const QByteArray fileBytes = *pw::encodePageDetails(sampleFields());
     bool ok = rawWrite(path, fileBytes, true);
     RecordingPlatform desktop;
     frmHTML main(desktop.platform(), settingsPath());
@@ -478,13 +476,13 @@ void BM_SavePageDetails(benchmark::State& state) {
     RecordingPlatform desktop;
     frmHTML main(desktop.platform(), settingsPath());
     bool ok = showExposed(&main);
-    const pw::PageDetailsFields fields = sampleFields();
+    const pw::PageDetails fields = sampleFields();
     QList<QLineEdit*> boxes = {
         main.txtTitle,          main.txtWebText, main.txtPicLink,          main.txtPicURL,
         main.txtURLDescription, main.txtURL,     main.txtEmailDescription, main.txtEMail};
     for (int i = 0; i < pw::kPageDetailsLineCount; ++i)
         boxes[i]->setText(fields[size_t(i)]);
-    const QByteArray fileBytes = *pw::encodePageDetails(fields).bytes;
+    const QByteArray fileBytes = *pw::encodePageDetails(fields);
     ok = ok && rawWrite(path, fileBytes, true) && rawWrite(rawPath, fileBytes, true);
     main.dlgOpen.FileName = path;
     double save = 0, raw = 0;

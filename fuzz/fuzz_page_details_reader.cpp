@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!written) {
         // Only a field holding a CR cannot be stored, and a CR always ends a line when read.
         bool hasCR = false;
-        for (const QString& field : first->fields)
-            hasCR = hasCR || field.contains(QLatin1Char('\r'));
+        for (int line = 0; line < PageDetails::kFieldCount; ++line)
+            hasCR = hasCR || first->fields[line].contains(QLatin1Char('\r'));
         PW_FUZZ_CHECK(hasCR);
         return 0;
     }

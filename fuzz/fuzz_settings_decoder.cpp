@@ -15,7 +15,7 @@ namespace {
 
 QString* field(SettingsRecord& r, int i) {
     QString* fields[kSettingsFieldCount] = {
-        &r.Title, &r.PicLink, &r.PicURL, &r.URLDescription, &r.URL, &r.EmailDescription, &r.EMail};
+        &r.title, &r.picLink, &r.picURL, &r.urlDescription, &r.url, &r.emailDescription, &r.email};
     return fields[i];
 }
 

@@ -4,6 +4,7 @@
 #include <QTest>
 
 using namespace pw::html;
+using pw::PageDetails;
 
 Q_DECLARE_METATYPE(PageDetails)
 

@@ -409,8 +409,8 @@ void TestFrmHtml::settingsApply() {
     box(page, "txtWebText")->setText(QStringLiteral("my own text"));
     page.window->setModified(false);
 
-    SettingsRecord record{values[0], values[1], values[2], values[3],
-                          values[4], values[5], values[6]};
+    const SettingsRecord record{values[0], {},        values[1], values[2],
+                                values[3], values[4], values[5], values[6]};
     page.window->applySettings(record);
     QCOMPARE(page.boxTexts(), QStringList({values[0], "my own text", values[1], values[2],
                                            values[3], values[4], values[5], values[6]}));

@@ -4,19 +4,19 @@
 
 using namespace pw;
 
-Q_DECLARE_METATYPE(pw::PageDetailsFields)
+Q_DECLARE_METATYPE(pw::PageDetails)
 
 namespace {
 
-PageDetailsFields fieldsOf(const QStringList& values) {
-    PageDetailsFields fields;
+PageDetails fieldsOf(const QStringList& values) {
+    PageDetails fields;
     for (int i = 0; i < kPageDetailsLineCount; ++i)
         fields[i] = values.value(i);
     return fields;
 }
 
 // The worked example: "My Page", a text with inner quotes, no e-mail address.
-PageDetailsFields myPage() {
+PageDetails myPage() {
     return fieldsOf({QStringLiteral("My Page"), QStringLiteral("Welcome to \"my\" page"),
                      QStringLiteral("big.jpg"), QStringLiteral("small.jpg"), QStringLiteral("Home"),
                      QStringLiteral("index.htm"), QStringLiteral("Write to me"), QString()});
@@ -54,10 +54,10 @@ private Q_SLOTS:
 };
 
 void TestPageDetailsFile::writesExactBytes_data() {
-    QTest::addColumn<PageDetailsFields>("fields");
+    QTest::addColumn<PageDetails>("fields");
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("worked example, 99 bytes") << myPage() << myPageBytes();
-    QTest::newRow("empty page, 32 bytes") << PageDetailsFields{} << kEightEmpty;
+    QTest::newRow("empty page, 32 bytes") << PageDetails{} << kEightEmpty;
     QTest::newRow("blanks kept, quotes not escaped")
         << fieldsOf({QStringLiteral(" a "), QStringLiteral("\""), QStringLiteral("\"\"")})
         << QByteArray("\" a \"\r\n\"\"\"\r\n\"\"\"\"\r\n") + QByteArray("\"\"\r\n").repeated(5);
@@ -67,7 +67,7 @@ void TestPageDetailsFile::writesExactBytes_data() {
 }
 
 void TestPageDetailsFile::writesExactBytes() {
-    QFETCH(PageDetailsFields, fields);
+    QFETCH(PageDetails, fields);
     QFETCH(QByteArray, bytes);
     const Result<QByteArray> written = encodePageDetails(fields);
     QVERIFY(written);
@@ -92,7 +92,7 @@ void TestPageDetailsFile::roundTrips() {
     QFETCH(QString, value);
     // The value in every position, so no line is treated differently.
     for (int line = 0; line < kPageDetailsLineCount; ++line) {
-        PageDetailsFields fields = myPage();
+        PageDetails fields = myPage();
         fields[line] = value;
         const Result<QByteArray> written = encodePageDetails(fields);
         QVERIFY(written);
@@ -104,15 +104,15 @@ void TestPageDetailsFile::roundTrips() {
 
 void TestPageDetailsFile::reads_data() {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<PageDetailsFields>("fields");
+    QTest::addColumn<PageDetails>("fields");
     const QByteArray lines18 =
         "\"1\"\r\n\"2\"\r\n\"3\"\r\n\"4\"\r\n\"5\"\r\n\"6\"\r\n\"7\"\r\n\"8\"";
-    const PageDetailsFields oneToEight = fieldsOf(
+    const PageDetails oneToEight = fieldsOf(
         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
          QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")});
 
     QTest::newRow("worked example") << myPageBytes() << myPage();
-    QTest::newRow("empty page") << kEightEmpty << PageDetailsFields{};
+    QTest::newRow("empty page") << kEightEmpty << PageDetails{};
     QTest::newRow("last line without CR LF") << lines18 << oneToEight;
     QTest::newRow("more than eight lines: the rest ignored")
         << lines18 + "\r\n\"9\"\r\n\r\n\"\r\ngarbage" << oneToEight;
@@ -139,7 +139,7 @@ void TestPageDetailsFile::reads_data() {
 
 void TestPageDetailsFile::reads() {
     QFETCH(QByteArray, bytes);
-    QFETCH(PageDetailsFields, fields);
+    QFETCH(PageDetails, fields);
     const Result<PageDetailsFile> read = decodePageDetails(bytes);
     QVERIFY2(read, qPrintable(read.errorText()));
     QCOMPARE(read->fields, fields);
@@ -191,7 +191,7 @@ void TestPageDetailsFile::refusesLineBreakInAField() {
     QFETCH(int, line);
     QFETCH(QString, value);
     QFETCH(QString, name);
-    PageDetailsFields fields = myPage();
+    PageDetails fields = myPage();
     fields[line] = value;
     const Result<QByteArray> written = encodePageDetails(fields);
     QVERIFY(!written);

@@ -19,10 +19,10 @@ private Q_SLOTS:
 namespace {
 
 constexpr QString pw::SettingsRecord::*kFields[] = {
-    &pw::SettingsRecord::Title,  &pw::SettingsRecord::PicLink,
-    &pw::SettingsRecord::PicURL, &pw::SettingsRecord::URLDescription,
-    &pw::SettingsRecord::URL,    &pw::SettingsRecord::EmailDescription,
-    &pw::SettingsRecord::EMail};
+    &pw::SettingsRecord::title,  &pw::SettingsRecord::picLink,
+    &pw::SettingsRecord::picURL, &pw::SettingsRecord::urlDescription,
+    &pw::SettingsRecord::url,    &pw::SettingsRecord::emailDescription,
+    &pw::SettingsRecord::email};
 
 QByteArray fuzzFinding(const char* name, const char* target = "settings_decoder") {
     return pw::test::readBytes(QStringLiteral(PW_FUZZ_DIR "/corpus/") + QLatin1String(target) +
@@ -50,7 +50,7 @@ void TestFuzzFindings::settingsFileWithByteOrderMark() {
     const pw::SettingsRecord first = pw::decodeSettings(bytes);
     const pw::SettingsRecord second = pw::decodeSettings(pw::encodeSettings(first, bytes));
     // One check, so that an expected failure turns into XPASS exactly when the fault is fixed.
-    bool sound = title.isNull() || first.Title == title;
+    bool sound = title.isNull() || first.title == title;
     QByteArray details;
     for (const auto member : kFields) {
         const QString& once = first.*member;

@@ -64,7 +64,7 @@ const QStringList kStored = {QStringLiteral("Admin title"), QStringLiteral("pic.
                              QStringLiteral("admin@example.org")};
 
 SettingsRecord recordOf(const QStringList& v) {
-    return {v[0], v[1], v[2], v[3], v[4], v[5], v[6]};
+    return {v[0], {}, v[1], v[2], v[3], v[4], v[5], v[6]};
 }
 
 bool giveTo(const QString& path, Owner owner, bool runnerIsNobody) {

@@ -51,7 +51,7 @@ QString newHtml() {
 }
 
 SettingsRecord recordOf(const QStringList& v) {
-    return {v[0], v[1], v[2], v[3], v[4], v[5], v[6]};
+    return {v[0], {}, v[1], v[2], v[3], v[4], v[5], v[6]};
 }
 
 QList<QLineEdit*> settingsBoxes(frmSetting& w) {
@@ -97,8 +97,9 @@ struct Harness {
             s.fileName = code->dlgOpen.FileName;
             s.title = code->windowTitle();
         } else if (details) {
-            const PageDetailsFields f = details->fields();
-            s.fields = QStringList(f.begin(), f.end());
+            const PageDetails f = details->fields();
+            for (int line = 0; line < PageDetails::kFieldCount; ++line)
+                s.fields << f[line];
             s.modified = details->Modified();
             s.fileName = details->dlgOpen.FileName;
             s.title = details->windowTitle();
@@ -236,7 +237,7 @@ QByteArray expectedSavedBytes(Window window, const QByteArray& oldBytes) {
     case Window::Code:
         return encodeText(newHtml()) + "\r\n";
     case Window::Details: {
-        PageDetailsFields f;
+        PageDetails f;
         for (int i = 0; i < kPageDetailsLineCount; ++i)
             f[i] = newDetails()[i];
         return *encodePageDetails(f);

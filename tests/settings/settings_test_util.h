@@ -21,11 +21,19 @@ inline QByteArray recordBytes(const QList<QByteArray>& contents) {
 }
 
 inline QStringList valuesOf(const SettingsRecord& r) {
-    return {r.Title, r.PicLink, r.PicURL, r.URLDescription, r.URL, r.EmailDescription, r.EMail};
+    return {r.title, r.picLink, r.picURL, r.urlDescription, r.url, r.emailDescription, r.email};
 }
 
 inline SettingsRecord recordOf(const QStringList& v) {
-    return {v.value(0), v.value(1), v.value(2), v.value(3), v.value(4), v.value(5), v.value(6)};
+    SettingsRecord record;
+    record.title = v.value(0);
+    record.picLink = v.value(1);
+    record.picURL = v.value(2);
+    record.urlDescription = v.value(3);
+    record.url = v.value(4);
+    record.emailDescription = v.value(5);
+    record.email = v.value(6);
+    return record;
 }
 
 // Seven empty values but one.

@@ -469,7 +469,7 @@ void TestFrmSetting::valuesFitTheirFieldWhole() {
         QCOMPARE(applied_.size(), 1);
         QCOMPARE(applied_[0][0], shown);
         // Read back whole: nothing was cut on the way to the file.
-        QCOMPARE(ReadSettings(path_).value().Title, shown);
+        QCOMPARE(ReadSettings(path_).value().title, shown);
     } else {
         QCOMPARE(platform_->messages.size(), 1);
         QVERIFY2(platform_->messages[0].message.text.contains(QStringLiteral("Title")),

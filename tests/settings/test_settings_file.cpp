@@ -293,7 +293,7 @@ void TestSettingsFile::places() {
     }
     QVERIFY2(written.ok(), qPrintable(written.errorText()));
     QCOMPARE(readBytes(pathOf(writes)).left(256), blankFilled("Home"));
-    QCOMPARE(ReadSettings(files).value().Title, QStringLiteral("Home"));
+    QCOMPARE(ReadSettings(files).value().title, QStringLiteral("Home"));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsFile)

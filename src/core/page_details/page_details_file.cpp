@@ -36,14 +36,14 @@ QString pageDetailsFieldName(int line) {
     }
 }
 
-bool fitsEncoding(const PageDetailsFields& fields, const TextFormat& format) {
-    for (const QString& value : fields)
-        if (!canEncode(value, format))
+bool fitsEncoding(const PageDetails& fields, const TextFormat& format) {
+    for (int line = 0; line < kPageDetailsLineCount; ++line)
+        if (!canEncode(fields[line], format))
             return false;
     return true;
 }
 
-Result<QByteArray> encodePageDetails(const PageDetailsFields& fields,
+Result<QByteArray> encodePageDetails(const PageDetails& fields,
                                      const PageDetailsExtra& extra) {
     const QLatin1String lineEnd = lineEndText(extra.format.lineEnd);
     QString text;
@@ -108,7 +108,7 @@ Result<PageDetailsFile> parseLines(const DecodedText& decoded,
                                    "eight lines")
                            .arg(lines.size()));
 
-    PageDetailsFields fields;
+    PageDetails fields;
     for (int line = 0; line < kPageDetailsLineCount; ++line) {
         QStringView value = lines[line];
         if (value.isEmpty())

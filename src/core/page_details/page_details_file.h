@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/page_details/page_details.h"
 #include "core/result.h"
 #include "core/text/text_encoding.h"
 
 #include <QByteArray>
 #include <QString>
-#include <array>
 #include <optional>
 
 namespace pw {
@@ -13,11 +13,8 @@ namespace pw {
 // A page details file is eight lines, one per field, each the field's text between double
 // quotes and ended by CR LF. Nothing inside a value is escaped: the reader takes off exactly
 // one quote at each end, so every single-line text reads back unchanged.
-constexpr int kPageDetailsLineCount = 8;
+constexpr int kPageDetailsLineCount = PageDetails::kFieldCount;
 
-// The eight fields in the order of the file's lines: title, page text, picture link, picture
-// address, hyperlink description, website address, e-mail description, e-mail address.
-using PageDetailsFields = std::array<QString, kPageDetailsLineCount>;
 
 // What a field is called in a message about it, in file order.
 QString pageDetailsFieldName(int line);
@@ -40,15 +37,15 @@ struct PageDetailsExtra {
 // different page.
 // Fails, too, when the file's encoding cannot hold a character of the fields: ask
 // fitsEncoding() first to offer another encoding instead.
-Result<QByteArray> encodePageDetails(const PageDetailsFields& fields,
+Result<QByteArray> encodePageDetails(const PageDetails& fields,
                                      const PageDetailsExtra& extra = {});
 
 // Whether the file's encoding can hold every character of the fields.
-bool fitsEncoding(const PageDetailsFields& fields, const TextFormat& format);
+bool fitsEncoding(const PageDetails& fields, const TextFormat& format);
 
 // A page details file as read: its fields and what it holds besides them.
 struct PageDetailsFile {
-    PageDetailsFields fields;
+    PageDetails fields;
     PageDetailsExtra extra;
 };
 

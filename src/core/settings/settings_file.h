@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/io/file_io.h"
+#include "core/page_details/page_details.h"
 
 #include <QByteArray>
 #include <QString>
@@ -8,16 +9,9 @@
 
 namespace pw {
 
-// The record of the settings file: seven blank-filled fields of 256 bytes, in this order.
-struct SettingsRecord {
-    QString Title;
-    QString PicLink;
-    QString PicURL;
-    QString URLDescription;
-    QString URL;
-    QString EmailDescription;
-    QString EMail;
-};
+// The record of the settings file: the page details but the page text, as seven blank-filled
+// fields of 256 bytes in the details' order. The page text is neither read nor written.
+using SettingsRecord = PageDetails;
 
 constexpr int kSettingsFieldBytes = 256;
 constexpr int kSettingsFieldCount = 7;

@@ -171,16 +171,16 @@ QList<QLineEdit*> frmHTML::boxesInFileOrder() const {
             txtURLDescription, txtURL,     txtEmailDescription, txtEMail};
 }
 
-PageDetailsFields frmHTML::fields() const {
-    PageDetailsFields values;
+PageDetails frmHTML::fields() const {
+    PageDetails values;
     const QList<QLineEdit*> boxes = boxesInFileOrder();
     for (int i = 0; i < kPageDetailsLineCount; ++i)
         values[i] = boxes[i]->text();
     return values;
 }
 
-html::PageDetails frmHTML::pageDetails() const {
-    html::PageDetails details;
+PageDetails frmHTML::pageDetails() const {
+    PageDetails details;
     details.title = txtTitle->text();
     details.webText = txtWebText->text();
     details.picLink = txtPicLink->text();
@@ -192,20 +192,20 @@ html::PageDetails frmHTML::pageDetails() const {
     return details;
 }
 
-void frmHTML::setFields(const PageDetailsFields& values) {
+void frmHTML::setFields(const PageDetails& values) {
     const QList<QLineEdit*> boxes = boxesInFileOrder();
     for (int i = 0; i < kPageDetailsLineCount; ++i)
         setBoxText(boxes[i], values[i]);
 }
 
 void frmHTML::applySettings(const SettingsRecord& record) {
-    setBoxText(txtTitle, record.Title);
-    setBoxText(txtPicLink, record.PicLink);
-    setBoxText(txtPicURL, record.PicURL);
-    setBoxText(txtURLDescription, record.URLDescription);
-    setBoxText(txtURL, record.URL);
-    setBoxText(txtEmailDescription, record.EmailDescription);
-    setBoxText(txtEMail, record.EMail);
+    setBoxText(txtTitle, record.title);
+    setBoxText(txtPicLink, record.picLink);
+    setBoxText(txtPicURL, record.picURL);
+    setBoxText(txtURLDescription, record.urlDescription);
+    setBoxText(txtURL, record.url);
+    setBoxText(txtEmailDescription, record.emailDescription);
+    setBoxText(txtEMail, record.email);
 }
 
 void frmHTML::Form_Load() {
@@ -384,8 +384,9 @@ bool frmHTML::printCommand() {
     if (!dlgOpen.ShowPrinter())
         return false;
     platform_.printer.setFontSize(10);
-    for (const QString& value : fields())
-        platform_.printer.print(value);
+    const PageDetails page = fields();
+    for (int line = 0; line < PageDetails::kFieldCount; ++line)
+        platform_.printer.print(page[line]);
     QString error;
     if (!platform_.printer.endDoc(&error))
         return fail(error);

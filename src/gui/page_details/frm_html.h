@@ -38,8 +38,8 @@ public:
 
     // The eight boxes' texts in the order of the page details file, and as the page
     // generator takes them.
-    PageDetailsFields fields() const;
-    html::PageDetails pageDetails() const;
+    PageDetails fields() const;
+    PageDetails pageDetails() const;
 
     // What the Settings dialog's OK does to this window: the seven settings-backed boxes take
     // the values exactly as given; the page text stays.
@@ -125,7 +125,7 @@ private:
 
     void buildControls();
     QList<QLineEdit*> boxesInFileOrder() const;
-    void setFields(const PageDetailsFields& values);
+    void setFields(const PageDetails& values);
 
     Platform& platform_;
     SettingsFiles settingsFiles_;

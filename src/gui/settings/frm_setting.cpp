@@ -108,13 +108,13 @@ void frmSetting::Form_Load() {
     const Result<SettingsRecord> read = ReadSettings(settingsFiles_);
     settings_ = read ? *read : SettingsRecord();
     readError_ = read.errorText();
-    txtTitleSettings->setText(settings_.Title);
-    txtPicLink->setText(settings_.PicLink);
-    txtPicURLSettings->setText(settings_.PicURL);
-    txtWebsiteDescription->setText(settings_.URLDescription);
-    txtURLSettings->setText(settings_.URL);
-    txtEmailDescription->setText(settings_.EmailDescription);
-    txtEmailSettings->setText(settings_.EMail);
+    txtTitleSettings->setText(settings_.title);
+    txtPicLink->setText(settings_.picLink);
+    txtPicURLSettings->setText(settings_.picURL);
+    txtWebsiteDescription->setText(settings_.urlDescription);
+    txtURLSettings->setText(settings_.url);
+    txtEmailDescription->setText(settings_.emailDescription);
+    txtEmailSettings->setText(settings_.email);
     if (!readError_.isEmpty())
         platform_.messages.show(
             this, Message::ok(fileErrorText(), fileErrorTitle(), MsgIcon::None, readError_));
@@ -122,13 +122,13 @@ void frmSetting::Form_Load() {
 
 SettingsRecord frmSetting::boxValues() const {
     SettingsRecord values;
-    values.Title = txtTitleSettings->text();
-    values.PicLink = txtPicLink->text();
-    values.PicURL = txtPicURLSettings->text();
-    values.URLDescription = txtWebsiteDescription->text();
-    values.URL = txtURLSettings->text();
-    values.EmailDescription = txtEmailDescription->text();
-    values.EMail = txtEmailSettings->text();
+    values.title = txtTitleSettings->text();
+    values.picLink = txtPicLink->text();
+    values.picURL = txtPicURLSettings->text();
+    values.urlDescription = txtWebsiteDescription->text();
+    values.url = txtURLSettings->text();
+    values.emailDescription = txtEmailDescription->text();
+    values.email = txtEmailSettings->text();
     return values;
 }
 
