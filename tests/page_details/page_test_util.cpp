@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QTest>
 
 namespace pw::test {
 
@@ -33,13 +34,19 @@ PageWindow::PageWindow(const std::optional<QByteArray>& settings) {
     if (settings)
         writeBytes(settingsPath(), *settings);
     desktop.folder = dir.path();
-    window = std::make_unique<frmHTML>(desktop.platform(), settingsPath());
+    window = std::make_unique<PageDetailsWindow>(desktop.platform(), settingsPath());
 }
 
 void PageWindow::fill(const QStringList& eightValues) {
     const QStringList names = pageBoxNames();
     for (int i = 0; i < 8; ++i)
         window->findChild<QLineEdit*>(names[i])->setText(eightValues.value(i));
+}
+
+void PageWindow::trigger(int item) {
+    auto* action = window->findChild<QAction*>(QStringLiteral("mnuTextFileItem%1").arg(item));
+    QVERIFY(action);
+    action->trigger();
 }
 
 QStringList PageWindow::boxTexts() const {

@@ -69,7 +69,7 @@ QString lastDetail(const RecordingPlatform& desktop) {
 struct Page : PageWindow {
     Page() : PageWindow(kSettings) { QVERIFY(boxTexts() == kDefaults); }
 
-    QString fileName() const { return window->dlgOpen.FileName; }
+    QString fileName() const { return window->currentFile(); }
     QLineEdit* box(const char* name) const { return window->findChild<QLineEdit*>(name); }
 
     // Page A saved through Save As under path: unmodified, titled with the path.
@@ -221,13 +221,13 @@ void TestPageDetailsCommands::newOnUnmodifiedPageResetsToDefaults() {
     const QString path = page.path("a.txt");
     page.savedAs(kPageA, path);
     QCOMPARE(page.fileName(), path);
-    QVERIFY(!page.window->Modified());
+    QVERIFY(!page.window->isModified());
 
     page.trigger(New);
     QCOMPARE(page.boxTexts(), kDefaults);
     QCOMPARE(page.fileName(), QString());
     QCOMPARE(page.window->windowTitle(), kUntitled);
-    QVERIFY(!page.window->Modified());
+    QVERIFY(!page.window->isModified());
     QCOMPARE(messages(page.desktop), QStringList());
     QVERIFY(page.desktop.dialogs.isEmpty());
     QCOMPARE(bytesOf(path), pageFileBytes(kPageA));
@@ -261,7 +261,7 @@ void TestPageDetailsCommands::newOnModifiedPageYesSavesAndKeepsThePage() {
     QCOMPARE(page.desktop.dialogs.size(), savedBefore ? 0 : 1);
     QCOMPARE(bytesOf(path), pageFileBytes(edited));
     QCOMPARE(page.boxTexts(), edited);
-    QVERIFY(!page.window->Modified());
+    QVERIFY(!page.window->isModified());
     QCOMPARE(page.fileName(), path);
     QCOMPARE(page.window->windowTitle(), title(path));
     page.checkScriptUsed();
@@ -284,7 +284,7 @@ void TestPageDetailsCommands::newOnModifiedPageNoResetsAndForgetsTheName() {
     page.trigger(New);
     QCOMPARE(messages(page.desktop), QStringList({kSaveQuestion}));
     QCOMPARE(page.boxTexts(), kDefaults);
-    QVERIFY(!page.window->Modified());
+    QVERIFY(!page.window->isModified());
     QCOMPARE(page.window->windowTitle(), kUntitled);
     QCOMPARE(page.fileName(), QString());
     QCOMPARE(bytesOf(path), pageFileBytes(kPageA));
@@ -344,7 +344,7 @@ void TestPageDetailsCommands::newOrOpenOnModifiedPageCancelChangesNothing() {
     if (!page.desktop.dialogs.isEmpty())
         QCOMPARE(page.desktop.dialogs[0].kind, FileDialogKind::Save);
     QCOMPARE(page.boxTexts(), before);
-    QVERIFY(page.window->Modified());
+    QVERIFY(page.window->isModified());
     QCOMPARE(page.window->windowTitle(), titleBefore);
     QCOMPARE(page.fileName(), nameBefore);
     QCOMPARE(bytesOf(path), fileBefore);
@@ -367,7 +367,7 @@ void TestPageDetailsCommands::openReadsThePage() {
     QCOMPARE(page.boxTexts(), kPageB);
     QCOMPARE(page.window->windowTitle(), title(path));
     QCOMPARE(page.fileName(), path);
-    QVERIFY(page.window->Modified());
+    QVERIFY(page.window->isModified());
     QVERIFY(page.desktop.messages.isEmpty());
     QCOMPARE(page.desktop.waitCursorChanges, 2);
     page.checkScriptUsed();
@@ -400,7 +400,7 @@ void TestPageDetailsCommands::openOnModifiedPageNoResetsBeforeTheDialog() {
     QCOMPARE(messages(page.desktop), QStringList({kSaveQuestion}));
     QCOMPARE(page.desktop.dialogs.size(), 1);
     QCOMPARE(page.boxTexts(), kDefaults);
-    QVERIFY(!page.window->Modified());
+    QVERIFY(!page.window->isModified());
     page.checkScriptUsed();
 
     // No, then a file: the file's page.
@@ -456,7 +456,7 @@ void TestPageDetailsCommands::openCancelledReadsNothing() {
     QCOMPARE(page.boxTexts(), before);
     QCOMPARE(page.window->windowTitle(), titleBefore);
     QCOMPARE(page.fileName(), withFile ? path : QString());
-    QVERIFY(!page.window->Modified());
+    QVERIFY(!page.window->isModified());
     QVERIFY(page.desktop.messages.isEmpty());
     QCOMPARE(page.desktop.waitCursorChanges, 0);
     page.checkScriptUsed();
@@ -471,7 +471,7 @@ void TestPageDetailsCommands::openOfAMissingNameChangesNothing() {
     page.trigger(Open);
     QCOMPARE(page.boxTexts(), kPageA);
     QCOMPARE(page.window->windowTitle(), kUntitled);
-    QVERIFY(!page.window->Modified());
+    QVERIFY(!page.window->isModified());
     QVERIFY(page.desktop.messages.isEmpty());
     QVERIFY(!QFile::exists(missing));
     page.checkScriptUsed();
@@ -570,7 +570,7 @@ void TestPageDetailsCommands::openFailureChangesNothing() {
     QCOMPARE(page.boxTexts(), kPageA);
     QCOMPARE(page.window->windowTitle(), title(a));
     QCOMPARE(page.fileName(), a);
-    QVERIFY(!page.window->Modified());
+    QVERIFY(!page.window->isModified());
     QCOMPARE(messages(page.desktop), QStringList({kFileError}));
     QVERIFY2(lastDetail(page.desktop).contains(reason), qPrintable(lastDetail(page.desktop)));
     QVERIFY2(lastDetail(page.desktop).contains(QDir::toNativeSeparators(bad)),
@@ -714,7 +714,7 @@ void TestPageDetailsCommands::characterTheEncodingCannotHold() {
     if (answer == MsgAnswer::Yes)
         expected << savedMessage(path);
     QCOMPARE(messages(page.desktop), expected);
-    QCOMPARE(page.window->Modified(), answer != MsgAnswer::Yes);
+    QCOMPARE(page.window->isModified(), answer != MsgAnswer::Yes);
     QCOMPARE(page.fileName(), path);
     QCOMPARE(page.window->windowTitle(), title(path));
     QCOMPARE(QDir(page.dir.path()).entryList(QDir::Files | QDir::Hidden),
@@ -758,7 +758,7 @@ void TestPageDetailsCommands::saveWritesTheOpenedFileWithoutADialog() {
     QCOMPARE(bytesOf(path), pageFileBytes(edited));
     QCOMPARE(page.window->windowTitle(), title(path));
     QCOMPARE(messages(page.desktop), QStringList({savedMessage(path)}));
-    QVERIFY(!page.window->Modified());
+    QVERIFY(!page.window->isModified());
     QCOMPARE(page.desktop.waitCursorChanges, 2);
     page.checkScriptUsed();
 }
@@ -789,13 +789,13 @@ void TestPageDetailsCommands::saveOfANeverSavedPageAsksForAName() {
         QCOMPARE(bytesOf(path), pageFileBytes(kPageA));
         QCOMPARE(page.window->windowTitle(), title(path));
         QCOMPARE(messages(page.desktop), QStringList({savedMessage(path)}));
-        QVERIFY(!page.window->Modified());
+        QVERIFY(!page.window->isModified());
         QCOMPARE(page.fileName(), path);
     } else {
         QVERIFY(QDir(page.dir.path()).entryList({"*.txt"}) == QStringList({"settings.txt"}));
         QCOMPARE(page.window->windowTitle(), kUntitled);
         QVERIFY(page.desktop.messages.isEmpty());
-        QCOMPARE(page.window->Modified(), modified);
+        QCOMPARE(page.window->isModified(), modified);
         QCOMPARE(page.fileName(), QString());
     }
     page.checkScriptUsed();
@@ -857,7 +857,10 @@ void TestPageDetailsCommands::saveDialogAsksBeforeReplacingAnotherFile() {
     if (saved)
         page.savedAs(kPageA, page.path("a.txt"));
     page.fill(kPageB);
-    page.window->dlgOpen.DefaultExt = QStringLiteral("txt"); // as after an earlier dialog
+    // An earlier dialog (here a cancelled Save As) has set the default extension.
+    page.desktop.fileAnswers = {std::nullopt};
+    page.trigger(SaveAs);
+    page.forget();
     const QString nameBefore = page.fileName();
     const QString titleBefore = page.window->windowTitle();
     page.desktop.answers = answers;
@@ -882,7 +885,7 @@ void TestPageDetailsCommands::saveDialogAsksBeforeReplacingAnotherFile() {
     if (saved && written != QLatin1String("a.txt"))
         QCOMPARE(bytesOf(page.path("a.txt")), pageFileBytes(kPageA));
     if (written.isEmpty()) {
-        QVERIFY(page.window->Modified());
+        QVERIFY(page.window->isModified());
         QCOMPARE(page.fileName(), nameBefore);
         QCOMPARE(page.window->windowTitle(), titleBefore);
         QCOMPARE(page.desktop.endProgramCalls, 0);
@@ -905,7 +908,7 @@ void TestPageDetailsCommands::saveAsCancelledWritesNothing() {
     page.trigger(SaveAs);
     QCOMPARE(bytesOf(a), pageFileBytes(kPageA));
     QVERIFY(page.desktop.messages.isEmpty());
-    QVERIFY(page.window->Modified());
+    QVERIFY(page.window->isModified());
     QCOMPARE(page.window->windowTitle(), title(a));
     QCOMPARE(page.desktop.waitCursorChanges, 0);
     page.checkScriptUsed();
@@ -950,7 +953,7 @@ void TestPageDetailsCommands::saveFailureKeepsTheOldFile() {
     QVERIFY2(lastDetail(page.desktop).contains(reason), qPrintable(lastDetail(page.desktop)));
     QCOMPARE(bytesOf(a), pageFileBytes(kPageA));
     QCOMPARE(page.boxTexts(), before);
-    QVERIFY(page.window->Modified());
+    QVERIFY(page.window->isModified());
     // The window still names the file it holds, not the one that was never written.
     QCOMPARE(page.fileName(), a);
     QCOMPARE(page.window->windowTitle(), title(a));
@@ -1027,7 +1030,7 @@ void TestPageDetailsCommands::print() {
             QCOMPARE(lastDetail(page.desktop), QStringLiteral("printer out of paper"));
     }
     QCOMPARE(page.boxTexts(), expected);
-    QVERIFY(page.window->Modified());
+    QVERIFY(page.window->isModified());
     QCOMPARE(page.window->windowTitle(), title(a));
     QCOMPARE(bytesOf(a), pageFileBytes(kPageA));
     QVERIFY(page.desktop.dialogs.isEmpty());
@@ -1106,7 +1109,7 @@ void TestPageDetailsCommands::exitPrompt() {
     if (start != "saved")
         page.box("txtURL")->setText(QStringLiteral("edited.htm"));
     const QStringList page_ = page.boxTexts();
-    const bool modifiedBefore = page.window->Modified();
+    const bool modifiedBefore = page.window->isModified();
     const QString titleBefore = page.window->windowTitle();
     const QString nameBefore = page.fileName();
     page.window->show();
@@ -1131,9 +1134,9 @@ void TestPageDetailsCommands::exitPrompt() {
     QCOMPARE(page.desktop.dialogs.size(), saveDialogs.size());
     if (!written.isEmpty()) {
         QCOMPARE(bytesOf(page.path(written)), pageFileBytes(page_));
-        QVERIFY(!page.window->Modified());
+        QVERIFY(!page.window->isModified());
     } else {
-        QCOMPARE(page.window->Modified(), modifiedBefore);
+        QCOMPARE(page.window->isModified(), modifiedBefore);
         // A failed save leaves the window named as it was.
         QCOMPARE(page.window->windowTitle(), titleBefore);
         QCOMPARE(page.fileName(), nameBefore);
