@@ -15,6 +15,7 @@
 #include "gui/code_window/frm_html_code.h"
 #include "gui/page_details/page_details_window.h"
 #include "support/recording_platform.h"
+#include "support/test_util.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,18 +52,9 @@ namespace {
 enum CodeFileItem { OpenHtmlItem = 1, SaveHtmlItem = 2 };
 enum TextFileItem { OpenTextItem = 1, SaveTextItem = 2 };
 
-// The page details window's eight boxes, in the order of its file.
-QList<QLineEdit*> detailsBoxes(const PageDetailsWindow& main) {
-    QList<QLineEdit*> boxes;
-    for (const char* name : {"txtTitle", "txtWebText", "txtPicLink", "txtPicURL",
-                             "txtURLDescription", "txtURL", "txtEmailDescription", "txtEMail"})
-        boxes << main.findChild<QLineEdit*>(QLatin1String(name));
-    return boxes;
-}
-
 pw::PageDetails detailsShown(const PageDetailsWindow& main) {
     pw::PageDetails details;
-    const QList<QLineEdit*> boxes = detailsBoxes(main);
+    const QList<QLineEdit*> boxes = pw::test::pageDetailsBoxes(&main);
     for (int i = 0; i < pw::kPageDetailsLineCount; ++i)
         details[i] = boxes[i]->text();
     return details;
@@ -154,8 +146,8 @@ void BM_CreateHtml(benchmark::State& state) {
     RecordingPlatform desktop;
     PageDetailsWindow main(desktop.platform(), settingsPath());
     const pw::PageDetails details = samplePageDetails();
-    detailsBoxes(main)[0]->setText(details.title);
-    detailsBoxes(main)[1]->setText(details.webText);
+    pw::test::pageDetailsBoxes(&main)[0]->setText(details.title);
+    pw::test::pageDetailsBoxes(&main)[1]->setText(details.webText);
     const auto codeWindow = [&main] { return main.findChild<frmHTMLCode*>(); };
     bool ok = showExposed(&main);
 
@@ -460,7 +452,7 @@ void BM_OpenPageDetails(benchmark::State& state) {
     int turn = 0;
     for (auto _ : state) {
         // The page starts as a fresh one each time, so Open does not ask to save it first.
-        detailsBoxes(main)[0]->clear();
+        pw::test::pageDetailsBoxes(&main)[0]->clear();
         main.setModified(false);
         paintNow(&main);
         desktop.fileAnswers = {path};

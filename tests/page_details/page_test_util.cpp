@@ -38,9 +38,9 @@ PageWindow::PageWindow(const std::optional<QByteArray>& settings) {
 }
 
 void PageWindow::fill(const QStringList& eightValues) {
-    const QStringList names = pageBoxNames();
+    const QList<QLineEdit*> boxes = pageDetailsBoxes(window.get());
     for (int i = 0; i < 8; ++i)
-        window->findChild<QLineEdit*>(names[i])->setText(eightValues.value(i));
+        boxes[i]->setText(eightValues.value(i));
 }
 
 void PageWindow::trigger(int item) {
@@ -50,10 +50,9 @@ void PageWindow::trigger(int item) {
 }
 
 QStringList PageWindow::boxTexts() const {
-    const QStringList names = pageBoxNames();
     QStringList texts;
-    for (const QString& name : names)
-        texts << window->findChild<QLineEdit*>(name)->text();
+    for (const QLineEdit* box : pageDetailsBoxes(window.get()))
+        texts << box->text();
     return texts;
 }
 

@@ -173,6 +173,8 @@ private Q_SLOTS:
     void newOnModifiedPageYesSavesAndKeepsThePage_data();
     void newOnModifiedPageYesSavesAndKeepsThePage();
     void newOnModifiedPageNoResetsAndForgetsTheName();
+    void unreadableDefaultsAreReportedAndThePageStillResets_data();
+    void unreadableDefaultsAreReportedAndThePageStillResets();
     void newOrOpenOnModifiedPageCancelChangesNothing_data();
     void newOrOpenOnModifiedPageCancelChangesNothing();
 
@@ -295,6 +297,47 @@ void TestPageDetailsCommands::newOnModifiedPageNoResetsAndForgetsTheName() {
     page.desktop.fileAnswers = {std::nullopt};
     page.trigger(Save);
     QCOMPARE(page.desktop.dialogs.size(), 1);
+    QCOMPARE(bytesOf(path), pageFileBytes(kPageA));
+    page.checkScriptUsed();
+}
+
+void TestPageDetailsCommands::unreadableDefaultsAreReportedAndThePageStillResets_data() {
+    QTest::addColumn<int>("item");
+    QTest::addColumn<bool>("modified");
+    QTest::newRow("New") << int(New) << false;
+    QTest::newRow("New on a modified page, answered No") << int(New) << true;
+    QTest::newRow("Open on a modified page, answered No") << int(Open) << true;
+}
+
+// Defaults that cannot be read leave an empty new page and are reported; a command that
+// reset the page on the way (Open after No) still goes on.
+void TestPageDetailsCommands::unreadableDefaultsAreReportedAndThePageStillResets() {
+    QFETCH(int, item);
+    QFETCH(bool, modified);
+    Page page;
+    const QString path = page.path("a.txt");
+    page.savedAs(kPageA, path);
+    page.window->setModified(modified);
+    QVERIFY(QFile::remove(page.settingsPath()) && QDir().mkdir(page.settingsPath()));
+    const QString b = page.path("b.txt");
+    writeBytes(b, pageFileBytes(kPageB));
+
+    if (modified)
+        page.desktop.answers = {MsgAnswer::No};
+    if (item == Open)
+        page.desktop.fileAnswers = {b};
+    page.trigger(item);
+
+    QStringList expected = {kFileError};
+    if (modified)
+        expected.prepend(kSaveQuestion);
+    QCOMPARE(messages(page.desktop), expected);
+    QVERIFY2(lastDetail(page.desktop).contains(QStringLiteral("settings.txt")),
+             qPrintable(lastDetail(page.desktop)));
+    QCOMPARE(page.boxTexts(), item == Open ? kPageB : QStringList(8, QString()));
+    QCOMPARE(page.fileName(), item == Open ? b : QString());
+    QCOMPARE(page.window->windowTitle(), item == Open ? title(b) : kUntitled);
+    QCOMPARE(page.window->isModified(), item == Open);
     QCOMPARE(bytesOf(path), pageFileBytes(kPageA));
     page.checkScriptUsed();
 }
@@ -525,8 +568,8 @@ void TestPageDetailsCommands::openOffersAnInterruptedSavesCopy() {
 
     page.trigger(Open);
 
-    QCOMPARE(page.boxTexts().at(7), opened ? (restored ? QStringLiteral("8") : QStringLiteral("torn"))
-                                           : kPageA.at(7));
+    QCOMPARE(page.boxTexts().at(7),
+             opened ? (restored ? QStringLiteral("8") : QStringLiteral("torn")) : kPageA.at(7));
     QCOMPARE(page.fileName(), opened ? b : a);
     QCOMPARE(readBytes(b) == whole, restored);
     QCOMPARE(QFileInfo::exists(copy), !restored);
@@ -538,18 +581,24 @@ void TestPageDetailsCommands::openFailureChangesNothing_data() {
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QString>("file");
     const QByteArray line = "\"x\"\r\n";
-    QTest::newRow("empty file") << QByteArray() << "empty" << "bad.txt";
-    QTest::newRow("seven lines") << line.repeated(7) << "ends after line 7" << "bad.txt";
+    QTest::newRow("empty file") << QByteArray() << "empty"
+                                << "bad.txt";
+    QTest::newRow("seven lines") << line.repeated(7) << "ends after line 7"
+                                 << "bad.txt";
     QTest::newRow("empty line 3") << line.repeated(2) + "\r\n" + line.repeated(5)
-                                  << "line 3 is empty" << "bad.txt";
+                                  << "line 3 is empty"
+                                  << "bad.txt";
     QTest::newRow("lone double quote")
         << line.repeated(4) + "\"\r\n" + line.repeated(3) << "line 5 holds only a double quote"
         << "bad.txt";
     QTest::newRow("LF line ends") << QByteArray(pageFileBytes(kPageB)).replace("\r\n", "\n")
-                                  << "ends after line 1" << "bad.txt";
-    QTest::newRow("a FIFO") << QByteArray("<fifo>") << "not a regular file" << "bad.txt";
+                                  << "ends after line 1"
+                                  << "bad.txt";
+    QTest::newRow("a FIFO") << QByteArray("<fifo>") << "not a regular file"
+                            << "bad.txt";
     // After an earlier dialog the default extension is "txt": the file is still itself.
-    QTest::newRow("seven lines, no extension") << line.repeated(7) << "ends after line 7" << "bad";
+    QTest::newRow("seven lines, no extension") << line.repeated(7) << "ends after line 7"
+                                               << "bad";
 }
 
 void TestPageDetailsCommands::openFailureChangesNothing() {
@@ -688,8 +737,8 @@ void TestPageDetailsCommands::characterTheEncodingCannotHold_data() {
         << MsgAnswer::Yes
         << QByteArray("\"\xE6\x97\xA5\xE6\x9C\xAC\"\r\"caf\xC3\xA9\"\r") +
                QByteArray("\"\"\r").repeated(5) + "\"\xE2\x82\xAC\"\r";
-    QTest::newRow("Cancel: nothing saved") << MsgAnswer::Cancel
-                                           << QByteArray("\"x\"\r\"caf\xE9\"\r") + rest;
+    QTest::newRow("Cancel: nothing saved")
+        << MsgAnswer::Cancel << QByteArray("\"x\"\r\"caf\xE9\"\r") + rest;
 }
 
 void TestPageDetailsCommands::characterTheEncodingCannotHold() {
@@ -948,8 +997,8 @@ void TestPageDetailsCommands::saveFailureKeepsTheOldFile() {
     if (item == New)
         page.desktop.answers = {MsgAnswer::Yes};
     page.trigger(item);
-    QCOMPARE(messages(page.desktop), item == New ? QStringList({kSaveQuestion, kFileError})
-                                                 : QStringList({kFileError}));
+    QCOMPARE(messages(page.desktop),
+             item == New ? QStringList({kSaveQuestion, kFileError}) : QStringList({kFileError}));
     QVERIFY2(lastDetail(page.desktop).contains(reason), qPrintable(lastDetail(page.desktop)));
     QCOMPARE(bytesOf(a), pageFileBytes(kPageA));
     QCOMPARE(page.boxTexts(), before);

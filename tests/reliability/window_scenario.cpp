@@ -9,6 +9,7 @@
 #include "gui/page_details/page_details_window.h"
 #include "gui/settings/frm_setting.h"
 #include "support/recording_platform.h"
+#include "support/test_util.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -60,15 +61,6 @@ QList<QLineEdit*> settingsBoxes(frmSetting& w) {
             w.txtURLSettings,   w.txtEmailDescription, w.txtEmailSettings};
 }
 
-// The page details window's eight boxes, in the order of its file.
-QList<QLineEdit*> detailsBoxes(const PageDetailsWindow& w) {
-    QList<QLineEdit*> boxes;
-    for (const char* name : {"txtTitle", "txtWebText", "txtPicLink", "txtPicURL",
-                             "txtURLDescription", "txtURL", "txtEmailDescription", "txtEMail"})
-        boxes << w.findChild<QLineEdit*>(QLatin1String(name));
-    return boxes;
-}
-
 // Runs a command of the page details window's File menu, as a click on its item does.
 void triggerDetailsItem(PageDetailsWindow& w, int item) {
     w.findChild<QAction*>(QStringLiteral("mnuTextFileItem%1").arg(item))->trigger();
@@ -112,7 +104,7 @@ struct Harness {
             s.fileName = code->dlgOpen.FileName;
             s.title = code->windowTitle();
         } else if (details) {
-            for (const QLineEdit* box : detailsBoxes(*details))
+            for (const QLineEdit* box : pageDetailsBoxes(details.get()))
                 s.fields << box->text();
             s.modified = details->isModified();
             s.fileName = details->currentFile();
@@ -285,7 +277,7 @@ CommandOutcome runSave(Window window, const QString& target, const QString& sett
         // window's through Open too, which then reads nothing.
         if (!openThroughWindow(h, target, &out.setupError))
             return out;
-        const QList<QLineEdit*> boxes = detailsBoxes(*h.details);
+        const QList<QLineEdit*> boxes = pageDetailsBoxes(h.details.get());
         for (int i = 0; i < boxes.size(); ++i)
             boxes[i]->setText(newDetails()[i]);
         h.rp.fileAnswers = {target};
@@ -394,7 +386,7 @@ SettingsRound runSettingsRound(const QString& userFile, const QString& programFi
     if (!dialogOnly) {
         step(QStringLiteral("start"), {},
              [&] { page = std::make_unique<PageDetailsWindow>(rp.platform(), files); });
-        QList<QLineEdit*> pageBoxes = detailsBoxes(*page);
+        QList<QLineEdit*> pageBoxes = pageDetailsBoxes(page.get());
         pageBoxes.removeAt(1); // the page text has no setting
         for (QLineEdit* box : pageBoxes)
             round.steps.last().fields << box->text();
