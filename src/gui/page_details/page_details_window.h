@@ -27,7 +27,8 @@ public:
     // The controls of the window's client area, in tab order.
     static const FormSpec& formSpec();
 
-    // Whether the page differs from what was last saved, opened, reset or made into HTML.
+    // Whether the page counts as changed: an edit and Open set it; a save, a reset and
+    // Create HTML clear it.
     bool isModified() const { return modified_; }
     void setModified(bool modified) { modified_ = modified; }
     // The file the page is saved to; empty for a page that has none.
