@@ -2,7 +2,7 @@
 
 #include "app/window_icon.h"
 #include "core/settings/settings_file.h"
-#include "gui/page_details/frm_html.h"
+#include "gui/page_details/page_details_window.h"
 #include "gui/platform/qt_platform.h"
 
 #include <QApplication>
@@ -30,8 +30,8 @@ int runPagewright(int argc, char** argv) {
     setUpApplication();
 
     QtPlatform desktop;
-    frmHTML window(desktop.platform(),
-                   SettingsFiles::forProgramFolder(desktop.platform().desktop.programFolder()));
+    PageDetailsWindow window(desktop.platform(), SettingsFiles::forProgramFolder(
+                                                     desktop.platform().desktop.programFolder()));
     window.show();
     return QApplication::exec();
 }

@@ -8,7 +8,7 @@
 #include "core/html/page_generator.h"
 #include "gui/code_window/frm_html_code.h"
 #include "gui/dialogs/insert_dialogs.h"
-#include "gui/page_details/frm_html.h"
+#include "gui/page_details/page_details_window.h"
 #include "gui/platform/qt_platform.h"
 #include "gui/settings/frm_setting.h"
 
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     page.emailDescription = QStringLiteral("Write to me");
     page.email = QStringLiteral("anna@example.org");
 
-    pw::frmHTML details(platform, settingsPath);
+    pw::PageDetailsWindow details(platform, settingsPath);
     showReady(&details);
     typeInto(&details, "txtTitle", page.title);
     typeInto(&details, "txtWebText", page.webText);
