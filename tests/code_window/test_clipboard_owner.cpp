@@ -79,21 +79,19 @@ int clipboardChild(const QByteArray& owner) {
         std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
     }
 
-    RecordingPlatform rec;
     QtClipboard clipboard;
-    Platform platform{rec, rec, rec, clipboard, rec};
-    frmHTMLCode w(platform);
-    w.show();
-    setMarkedText(w, QStringLiteral("a[bc]d"));
+    CodeWindowFixture f(&clipboard);
+    f.w.show();
+    setMarkedText(f, QStringLiteral("a[bc]d"));
     int ticks = 0;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
     ticker.start(50);
     QElapsedTimer timer;
     timer.start();
-    w.mnuEditItem.at(2)->trigger();
+    f.trigger(QStringLiteral("mnuEditItem2"));
     const qint64 elapsed = timer.elapsed();
-    std::printf("%s %lld %d\n", qPrintable(markedText(w)), static_cast<long long>(elapsed),
+    std::printf("%s %lld %d\n", qPrintable(markedText(f)), static_cast<long long>(elapsed),
                 ticks);
     std::fflush(stdout);
     xcb_disconnect(other);

@@ -1,8 +1,9 @@
 #include "page_test_util.h"
 
-#include "gui/code_window/frm_html_code.h"
+#include "gui/code_window/code_window.h"
 #include "gui/layout/form_layout.h"
 #include "gui/settings/frm_setting.h"
+#include "support/code_window_probe.h"
 #include "support/test_util.h"
 
 #include <QAction>
@@ -39,7 +40,7 @@ QLineEdit* box(const PageWindow& page, const QString& name) {
 
 // What a Create HTML run showed, collected inside the modal code window.
 struct CodeWindowSeen {
-    frmHTMLCode* window = nullptr;
+    CodeWindow* window = nullptr;
     bool modal = false;
     QString text;
     bool codeModified = false;
@@ -54,7 +55,7 @@ CodeWindowSeen createHtml(PageWindow& page) {
             return;
         seen.modal = seen.window->isModal() && seen.window == activeModal();
         seen.text = seen.window->text();
-        seen.codeModified = seen.window->Modified();
+        seen.codeModified = codeModified(*seen.window);
         seen.pageModified = page.window->Modified();
         // Closing asks whether to save the HTML; this test keeps nothing.
         page.desktop.answers.append(MsgAnswer::No);

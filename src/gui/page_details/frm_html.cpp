@@ -2,7 +2,7 @@
 
 #include "core/app_texts.h"
 #include "core/io/file_io.h"
-#include "gui/code_window/frm_html_code.h"
+#include "gui/code_window/code_window.h"
 #include "gui/layout/form_layout.h"
 #include "gui/platform/encoding_question.h"
 #include "gui/platform/interrupted_save.h"
@@ -66,7 +66,7 @@ frmHTML::frmHTML(Platform& platform, SettingsFiles settingsFiles, QWidget* paren
 
 frmHTML::~frmHTML() = default;
 
-frmHTMLCode* frmHTML::codeWindow() const {
+CodeWindow* frmHTML::codeWindow() const {
     return codeWindow_.data();
 }
 
@@ -248,7 +248,7 @@ void frmHTML::txtEMail_Change() {
 
 void frmHTML::cmdHTML_Click() {
     // A fresh code window every time: closing it throws its text, name and title away.
-    codeWindow_ = new frmHTMLCode(platform_, this);
+    codeWindow_ = new CodeWindow(platform_, this);
     codeWindow_->setText(html::generatePage(pageDetails()));
     modified_ = false;
     codeWindow_->showModal();

@@ -20,7 +20,7 @@ class QPushButton;
 
 namespace pw {
 
-class frmHTMLCode;
+class CodeWindow;
 
 // The page details window: the program's main window with the eight page details.
 class frmHTML : public QMainWindow {
@@ -34,7 +34,7 @@ public:
     void setModified(bool modified) { modified_ = modified; }
 
     // The code window while Create HTML shows it, else null.
-    frmHTMLCode* codeWindow() const;
+    CodeWindow* codeWindow() const;
 
     // The eight boxes' texts in the order of the page details file, and as the page
     // generator takes them.
@@ -136,7 +136,7 @@ private:
     bool modified_ = false;
     bool programEnding_ = false;
     std::optional<QString> failure_;
-    QPointer<frmHTMLCode> codeWindow_;
+    QPointer<CodeWindow> codeWindow_;
 };
 
 } // namespace pw
