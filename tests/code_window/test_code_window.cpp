@@ -137,8 +137,8 @@ void TestCodeWindow::menuBar() {
         seen << QStringLiteral("%1 %2 %3")
                     .arg(menu->menu()->objectName(), menu->menu()->title())
                     .arg(menu->menu()->actions().size());
-    QCOMPARE(seen, (QStringList{"mnuHTMLFile &File HTML 6", "mnuEdit &Edit 3",
-                                "mnuCode Insert HTML 5"}));
+    QCOMPARE(seen,
+             (QStringList{"mnuHTMLFile &File HTML 6", "mnuEdit &Edit 3", "mnuCode Insert HTML 5"}));
 }
 
 void TestCodeWindow::menuItems_data() {
@@ -511,26 +511,35 @@ void TestCodeWindow::editCommands_data() {
     const QVariant none;
     const auto text = [](const char* s) { return QVariant(QString::fromUtf8(s)); };
     QTest::newRow("Copy, nothing selected")
-        << "mnuEditItem1" << "ab|c" << text("old") << "ab|c" << text("") << false << 1;
+        << "mnuEditItem1"
+        << "ab|c" << text("old") << "ab|c" << text("") << false << 1;
     QTest::newRow("Copy, a selection over a line end")
-        << "mnuEditItem1" << "a[b\r\nc]d" << none << "a[b\r\nc]d" << text("b\nc") << false << 1;
+        << "mnuEditItem1"
+        << "a[b\r\nc]d" << none << "a[b\r\nc]d" << text("b\nc") << false << 1;
     QTest::newRow("Copy over two line ends, backwards")
-        << "mnuEditItem1" << "a]b\r\n\r\nc[d" << none << "a]b\r\n\r\nc[d" << text("b\n\nc") << false
-        << 1;
+        << "mnuEditItem1"
+        << "a]b\r\n\r\nc[d" << none << "a]b\r\n\r\nc[d" << text("b\n\nc") << false << 1;
     QTest::newRow("Cut, nothing selected")
-        << "mnuEditItem0" << "ab|c" << text("old") << "ab|c" << text("") << false << 1;
+        << "mnuEditItem0"
+        << "ab|c" << text("old") << "ab|c" << text("") << false << 1;
     QTest::newRow("Cut, a selection over a line end")
-        << "mnuEditItem0" << "a[b\r\nc]d" << text("old") << "a|d" << text("b\nc") << true << 1;
+        << "mnuEditItem0"
+        << "a[b\r\nc]d" << text("old") << "a|d" << text("b\nc") << true << 1;
     QTest::newRow("Paste in place of a selection")
-        << "mnuEditItem2" << "a[bc]d" << text("X\nY") << "aX\r\nY|d" << text("X\nY") << true << 0;
+        << "mnuEditItem2"
+        << "a[bc]d" << text("X\nY") << "aX\r\nY|d" << text("X\nY") << true << 0;
     QTest::newRow("Paste of CR LF and lone CR")
-        << "mnuEditItem2" << "|" << text("1\r\n2\r3") << "1\r\n2\r\n3|" << text("1\r\n2\r3") << true << 0;
+        << "mnuEditItem2"
+        << "|" << text("1\r\n2\r3") << "1\r\n2\r\n3|" << text("1\r\n2\r3") << true << 0;
     QTest::newRow("Paste with no text on the clipboard keeps the selection")
-        << "mnuEditItem2" << "a[bc]d" << none << "a[bc]d" << none << false << 0;
+        << "mnuEditItem2"
+        << "a[bc]d" << none << "a[bc]d" << none << false << 0;
     QTest::newRow("Paste with no text on the clipboard, nothing selected")
-        << "mnuEditItem2" << "ab|" << none << "ab|" << none << false << 0;
+        << "mnuEditItem2"
+        << "ab|" << none << "ab|" << none << false << 0;
     QTest::newRow("Paste of the empty text deletes the selection")
-        << "mnuEditItem2" << "a[bc]d" << text("") << "a|d" << text("") << true << 0;
+        << "mnuEditItem2"
+        << "a[bc]d" << text("") << "a|d" << text("") << true << 0;
 }
 
 void TestCodeWindow::editCommands() {
@@ -598,10 +607,9 @@ void TestCodeWindow::clipboardKeysUseTheEditMenu() {
 void TestCodeWindow::contextMenuIsTheEditMenu() {
     CodeWindowFixture f;
     QCOMPARE(f.editor()->contextMenuPolicy(), Qt::ActionsContextMenu);
-    QCOMPARE(f.editor()->actions(),
-             (QList<QAction*>{f.action(QStringLiteral("mnuEditItem0")),
-                              f.action(QStringLiteral("mnuEditItem1")),
-                              f.action(QStringLiteral("mnuEditItem2"))}));
+    QCOMPARE(f.editor()->actions(), (QList<QAction*>{f.action(QStringLiteral("mnuEditItem0")),
+                                                     f.action(QStringLiteral("mnuEditItem1")),
+                                                     f.action(QStringLiteral("mnuEditItem2"))}));
 }
 
 void TestCodeWindow::systemClipboard() {
@@ -674,10 +682,14 @@ void TestCodeWindow::insertDialogs_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("dialogClass");
     QTest::addColumn<bool>("modified");
-    QTest::newRow("Insert Text") << "mnuInsertItem0" << "pw::frmText" << true;
-    QTest::newRow("Insert HyperLink") << "mnuInsertItem1" << "pw::frmHyperlink" << false;
-    QTest::newRow("Insert PictureLink") << "mnuInsertItem2" << "pw::frmPicturelink" << true;
-    QTest::newRow("Insert EmailLink") << "mnuInsertItem3" << "pw::frmEMaillink" << false;
+    QTest::newRow("Insert Text") << "mnuInsertItem0"
+                                 << "pw::frmText" << true;
+    QTest::newRow("Insert HyperLink") << "mnuInsertItem1"
+                                      << "pw::frmHyperlink" << false;
+    QTest::newRow("Insert PictureLink") << "mnuInsertItem2"
+                                        << "pw::frmPicturelink" << true;
+    QTest::newRow("Insert EmailLink") << "mnuInsertItem3"
+                                      << "pw::frmEMaillink" << false;
 }
 
 void TestCodeWindow::insertDialogs() {

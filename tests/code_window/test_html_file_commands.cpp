@@ -127,9 +127,11 @@ QList<StoredSample> htmlSamples() {
         {"UTF-8 with byte-order mark",
          {QStringLiteral(u"<P>\u00E9</P>"), QStringLiteral("<P>x</P>")},
          withMark("\xEF\xBB\xBF", "UTF-8")},
-        {"UTF-16 LE", {QStringLiteral(u"<P>\u00E9\u65E5</P>"), QStringLiteral("x")},
+        {"UTF-16 LE",
+         {QStringLiteral(u"<P>\u00E9\u65E5</P>"), QStringLiteral("x")},
          withMark("\xFF\xFE", "UTF-16LE")},
-        {"UTF-16 BE", {QStringLiteral(u"<P>\u00E9\u65E5</P>"), QStringLiteral("x")},
+        {"UTF-16 BE",
+         {QStringLiteral(u"<P>\u00E9\u65E5</P>"), QStringLiteral("x")},
          withMark("\xFE\xFF", "UTF-16BE")},
         // The UTF-8 bytes of an "e" with acute accent in a file that is not UTF-8 are two
         // Windows-1252 characters, and stay those two bytes.
@@ -138,10 +140,12 @@ QList<StoredSample> htmlSamples() {
           QStringLiteral(u"\u0081\u008D\u008F\u0090\u009D"), QStringLiteral(u"\u00C3\u00A9")},
          windows1252},
         {"ISO-8859-2 named by META charset",
-         {QStringLiteral("<META charset=\"ISO-8859-2\">"), QStringLiteral(u"<P>\u0142\u0105\u00E9</P>")},
+         {QStringLiteral("<META charset=\"ISO-8859-2\">"),
+          QStringLiteral(u"<P>\u0142\u0105\u00E9</P>")},
          [](const QString& text) { return encodedBy("ISO-8859-2", text); }},
         {"KOI8-R named by http-equiv",
-         {QStringLiteral("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=koi8-r\">"),
+         {QStringLiteral(
+              "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=koi8-r\">"),
           QStringLiteral(u"<P>\u041F\u0440\u0438</P>")},
          [](const QString& text) { return encodedBy("KOI8-R", text); }},
         {"Shift_JIS named by META charset",
@@ -308,10 +312,14 @@ void TestHtmlFileCommands::openDecodesTheFile_data() {
     QTest::newRow("two line ends: one stays") << QByteArray("x\n\n") << "x\r\n";
     // The editor keeps a line separator as a character, so it is saved as it came; a
     // paragraph separator and the two characters it marks frames with are line breaks to it.
-    QTest::newRow("line separator kept") << QByteArray("a\xE2\x80\xA8" "b")
+    QTest::newRow("line separator kept") << QByteArray("a\xE2\x80\xA8"
+                                                       "b")
                                          << QStringLiteral(u"a\u2028b");
     QTest::newRow("paragraph separator and frame marks become line breaks")
-        << QByteArray("a\xE2\x80\xA9" "b\xEF\xB7\x90" "c\xEF\xB7\x91" "d")
+        << QByteArray("a\xE2\x80\xA9"
+                      "b\xEF\xB7\x90"
+                      "c\xEF\xB7\x91"
+                      "d")
         << QStringLiteral("a\r\nb\r\nc\r\nd");
 }
 
@@ -344,7 +352,7 @@ void TestHtmlFileCommands::openDecodesTheFile() {
 
 void TestHtmlFileCommands::openSaveGivesTheSameBytes_data() {
     QTest::addColumn<QByteArray>("original");
-    QTest::addColumn<QString>("shown");     // the window's text once opened
+    QTest::addColumn<QString>("shown");      // the window's text once opened
     QTest::addColumn<QByteArray>("resaved"); // after Save with no edit
     QTest::addColumn<QByteArray>("edited");  // after a line is added and saved as another file
     for (const StoredSample& sample : htmlSamples()) {
@@ -355,8 +363,8 @@ void TestHtmlFileCommands::openSaveGivesTheSameBytes_data() {
                 QTest::addRow("%s, %s, %s", sample.name, endName,
                               final ? "final line end" : "no final line end")
                     << sample.encode(text + (final ? lineEnd : QString()))
-                    << sample.lines.join(QStringLiteral("\r\n"))
-                    << sample.encode(text + lineEnd) << sample.encode(added + text + lineEnd);
+                    << sample.lines.join(QStringLiteral("\r\n")) << sample.encode(text + lineEnd)
+                    << sample.encode(added + text + lineEnd);
             }
         }
     }
@@ -396,7 +404,8 @@ void TestHtmlFileCommands::characterTheEncodingCannotHold_data() {
     QTest::addColumn<MsgAnswer>("answer");
     QTest::addColumn<QByteArray>("saved"); // what the file holds afterwards
     const QByteArray cp1252("<P>caf\xE9</P>\n<P>\x80</P>\n");
-    const QByteArray cp1252AsUtf8("\xE6\x97\xA5\xE6\x9C\xAC<P>caf\xC3\xA9</P>\n<P>\xE2\x82\xAC</P>\n");
+    const QByteArray cp1252AsUtf8(
+        "\xE6\x97\xA5\xE6\x9C\xAC<P>caf\xC3\xA9</P>\n<P>\xE2\x82\xAC</P>\n");
     const QByteArray latin2("<meta charset=iso-8859-2><P>\xB3</P>\r");
     const QByteArray latin2AsUtf8(
         "\xE6\x97\xA5\xE6\x9C\xAC<meta charset=iso-8859-2><P>\xC5\x82</P>\r");
@@ -427,7 +436,8 @@ void TestHtmlFileCommands::characterTheEncodingCannotHold() {
     QCOMPARE(f.rec.messages.size(), answer == MsgAnswer::Yes ? 2 : 1);
     const Message& question = f.rec.messages.at(0).message;
     QCOMPARE(question.buttons, MsgButtons::YesCancel);
-    QVERIFY2(question.text.contains(encodingName) && question.text.contains(QStringLiteral("UTF-8")) &&
+    QVERIFY2(question.text.contains(encodingName) &&
+                 question.text.contains(QStringLiteral("UTF-8")) &&
                  question.text.contains(QStringLiteral("META")),
              qPrintable(question.text));
     QVERIFY(!f.rec.messages.at(0).waitCursorShown);
@@ -488,11 +498,10 @@ void TestHtmlFileCommands::saveDialogAsksBeforeReplacingAnotherFile_data() {
     const QString gone = QStringLiteral("gone.html");
     const QString other = QStringLiteral("other.html");
     QTest::newRow("Save HTML of the current file: no dialog, no question")
-        << kSaveItem << page << Answers{} << QStringList{} << Replace{} << QStringList{}
-        << page;
+        << kSaveItem << page << Answers{} << QStringList{} << Replace{} << QStringList{} << page;
     QTest::newRow("Save As onto the current file: no question")
-        << kSaveAsItem << page << Answers{} << QStringList{page} << Replace{}
-        << QStringList{} << page;
+        << kSaveAsItem << page << Answers{} << QStringList{page} << Replace{} << QStringList{}
+        << page;
     QTest::newRow("Save As onto another file: asked, replaced")
         << kSaveAsItem << page << Answers{} << QStringList{other} << Replace{true}
         << QStringList{other} << other;
@@ -500,8 +509,8 @@ void TestHtmlFileCommands::saveDialogAsksBeforeReplacingAnotherFile_data() {
         << kSaveAsItem << page << Answers{} << QStringList{"other", ""} << Replace{false}
         << QStringList{other} << QString();
     QTest::newRow("Save As, declined, then a new name")
-        << kSaveAsItem << page << Answers{} << QStringList{other, "new.html"}
-        << Replace{false} << QStringList{other} << "new.html";
+        << kSaveAsItem << page << Answers{} << QStringList{other, "new.html"} << Replace{false}
+        << QStringList{other} << "new.html";
     QTest::newRow("Save HTML of a never-saved text onto another file: replaced")
         << kSaveItem << QString() << Answers{} << QStringList{other} << Replace{true}
         << QStringList{other} << other;
@@ -509,14 +518,14 @@ void TestHtmlFileCommands::saveDialogAsksBeforeReplacingAnotherFile_data() {
         << kSaveItem << gone << Answers{} << QStringList{other, ""} << Replace{false}
         << QStringList{other} << QString();
     QTest::newRow("Close, Yes, missing current file: declined, cancelled")
-        << kCloseItem << gone << Answers{MsgAnswer::Yes} << QStringList{other, ""}
-        << Replace{false} << QStringList{other} << QString();
+        << kCloseItem << gone << Answers{MsgAnswer::Yes} << QStringList{other, ""} << Replace{false}
+        << QStringList{other} << QString();
     QTest::newRow("Close, Yes, missing current file: replaced")
-        << kCloseItem << gone << Answers{MsgAnswer::Yes} << QStringList{other}
-        << Replace{true} << QStringList{other} << other;
+        << kCloseItem << gone << Answers{MsgAnswer::Yes} << QStringList{other} << Replace{true}
+        << QStringList{other} << other;
     QTest::newRow("New HTML, Yes, never-saved text: replaced")
-        << kNewItem << QString() << Answers{MsgAnswer::Yes} << QStringList{other}
-        << Replace{true} << QStringList{other} << other;
+        << kNewItem << QString() << Answers{MsgAnswer::Yes} << QStringList{other} << Replace{true}
+        << QStringList{other} << other;
 }
 
 void TestHtmlFileCommands::saveDialogAsksBeforeReplacingAnotherFile() {
@@ -614,8 +623,7 @@ void TestHtmlFileCommands::cancelledDialogCancels() {
     CodeWindowFixture f;
     const QString page = f.path(QStringLiteral("page.html"));
     writeBytes(page, "on disk\r\n");
-    f.holdFile(current.isEmpty() ? QString() : f.path(current), QStringLiteral("edited"),
-             modified);
+    f.holdFile(current.isEmpty() ? QString() : f.path(current), QStringLiteral("edited"), modified);
     const WindowState before = WindowState::of(f);
     f.rec.fileAnswers = {std::nullopt};
     f.rec.printerAnswers = {false};
@@ -665,8 +673,8 @@ void TestHtmlFileCommands::openOffersAnInterruptedSavesCopy_data() {
         << MsgAnswer::Yes << "<P>whole</P>" << QByteArray("<P>whole</P>\r\n") << false;
     QTest::newRow("No: the file is opened as it is, the copy kept")
         << MsgAnswer::No << "<P>to" << QByteArray("<P>to") << true;
-    QTest::newRow("Cancel: nothing is opened") << MsgAnswer::Cancel << "" << QByteArray("<P>to")
-                                                << true;
+    QTest::newRow("Cancel: nothing is opened")
+        << MsgAnswer::Cancel << "" << QByteArray("<P>to") << true;
 }
 
 void TestHtmlFileCommands::openOffersAnInterruptedSavesCopy() {
@@ -865,8 +873,7 @@ void TestHtmlFileCommands::saveFirst_data() {
     QTest::newRow("Open, No: thrown away, then opened")
         << kOpenItem << MsgAnswer::No << other << untouched << "other.html" << false << false;
     QTest::newRow("Open, Cancel: stops before the dialog")
-        << kOpenItem << MsgAnswer::Cancel << edited << untouched << "page.html" << true
-        << false;
+        << kOpenItem << MsgAnswer::Cancel << edited << untouched << "page.html" << true << false;
 }
 
 void TestHtmlFileCommands::saveFirst() {

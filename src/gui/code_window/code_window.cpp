@@ -24,8 +24,7 @@ std::optional<QSize> codeTextBoxSize(QSize outerTwips) {
     return QSize(outerTwips.width() - 800, outerTwips.height() - 1500);
 }
 
-CodeWindow::CodeWindow(Platform& platform, QWidget* parent)
-    : QDialog(parent), platform_(platform) {
+CodeWindow::CodeWindow(Platform& platform, QWidget* parent) : QDialog(parent), platform_(platform) {
     setObjectName(QStringLiteral("frmHTMLCode"));
     // A window for editing whole pages: it may be maximised and minimised like any editor.
     setWindowFlag(Qt::WindowMinMaxButtonsHint, true);

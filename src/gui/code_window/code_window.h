@@ -5,12 +5,12 @@
 #include "gui/platform/platform.h"
 
 #include <QDialog>
+#include <QKeySequence>
+#include <QList>
 #include <QSize>
 #include <optional>
 
 class QAction;
-class QKeySequence;
-class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
 
@@ -56,15 +56,23 @@ private Q_SLOTS:
     void saveFile();
     void saveFileAs();
     void printFile();
+    void closeWindow();
     void cut();
     void copy();
     void paste();
     void insertBreak();
 
 private:
+    // One menu command: its action's object name, caption (translated in this class's
+    // context), shortcut and slot.
+    struct Command {
+        const char* name;
+        const char* caption;
+        QKeySequence shortcut;
+        void (CodeWindow::*slot)();
+    };
     void buildMenus();
-    QAction* addCommand(QMenu* menu, const char* name, const QString& caption,
-                        const QKeySequence& shortcut);
+    QList<QAction*> addMenu(const char* name, const char* title, const QList<Command>& commands);
     template <class Dialog> void insertFragment();
 
     // The editor, behind these few functions.

@@ -88,8 +88,8 @@ bool CodeWindow::saveCurrent() {
 bool CodeWindow::saveFirst() {
     if (!isModified())
         return true;
-    switch (platform_.messages.show(this, Message::yesNoCancel(tr("Save HTML file?"),
-                                                               tr("Save File?")))) {
+    switch (platform_.messages.show(
+        this, Message::yesNoCancel(tr("Save HTML file?"), tr("Save File?")))) {
     case MsgAnswer::Yes:
         return saveNamed(fileName_);
     case MsgAnswer::No:

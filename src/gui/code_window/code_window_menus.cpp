@@ -22,58 +22,51 @@ template <class Dialog> void CodeWindow::insertFragment() {
     dialog.exec();
 }
 
-QAction* CodeWindow::addCommand(QMenu* menu, const char* name, const QString& caption,
-                                const QKeySequence& shortcut) {
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(QLatin1String(name));
-    action->setShortcut(shortcut);
-    return action;
+QList<QAction*> CodeWindow::addMenu(const char* name, const char* title,
+                                    const QList<Command>& commands) {
+    QMenu* menu = menuBar_->addMenu(tr(title));
+    menu->setObjectName(QLatin1String(name));
+    QList<QAction*> actions;
+    for (const Command& command : commands) {
+        QAction* action = menu->addAction(tr(command.caption));
+        action->setObjectName(QLatin1String(command.name));
+        action->setShortcut(command.shortcut);
+        connect(action, &QAction::triggered, this, command.slot);
+        actions << action;
+    }
+    return actions;
 }
 
 void CodeWindow::buildMenus() {
-    QMenu* file = menuBar_->addMenu(tr("&File HTML"));
-    file->setObjectName(QStringLiteral("mnuHTMLFile"));
-    connect(addCommand(file, "mnuHTMLFileItem0", tr("&New HTML"), QKeySequence(Qt::CTRL | Qt::Key_N)),
-            &QAction::triggered, this, &CodeWindow::newFile);
-    connect(addCommand(file, "mnuHTMLFileItem1", tr("&Open HTML ..."),
-                       QKeySequence(Qt::CTRL | Qt::Key_O)),
-            &QAction::triggered, this, &CodeWindow::openFile);
-    connect(addCommand(file, "mnuHTMLFileItem2", tr("&Save HTML"), QKeySequence()),
-            &QAction::triggered, this, &CodeWindow::saveFile);
-    connect(addCommand(file, "mnuHTMLFileItem3", tr("Save &As HTML ..."),
-                       QKeySequence(Qt::CTRL | Qt::Key_S)),
-            &QAction::triggered, this, &CodeWindow::saveFileAs);
-    connect(addCommand(file, "mnuHTMLFileItem4", tr("&Print HTML ..."),
-                       QKeySequence(Qt::CTRL | Qt::Key_P)),
-            &QAction::triggered, this, &CodeWindow::printFile);
-    connect(addCommand(file, "mnuHTMLFileItem5", tr("Close"), QKeySequence()),
-            &QAction::triggered, this, &CodeWindow::close);
-
-    QMenu* edit = menuBar_->addMenu(tr("&Edit"));
-    edit->setObjectName(QStringLiteral("mnuEdit"));
-    QAction* cutAction =
-        addCommand(edit, "mnuEditItem0", tr("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X));
-    connect(cutAction, &QAction::triggered, this, &CodeWindow::cut);
-    QAction* copyAction =
-        addCommand(edit, "mnuEditItem1", tr("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
-    connect(copyAction, &QAction::triggered, this, &CodeWindow::copy);
-    QAction* pasteAction =
-        addCommand(edit, "mnuEditItem2", tr("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));
-    connect(pasteAction, &QAction::triggered, this, &CodeWindow::paste);
-    editActions_ = {cutAction, copyAction, pasteAction};
-
-    QMenu* insert = menuBar_->addMenu(tr("Insert HTML"));
-    insert->setObjectName(QStringLiteral("mnuCode"));
-    connect(addCommand(insert, "mnuInsertItem0", tr("Insert &Text ..."), QKeySequence()),
-            &QAction::triggered, this, &CodeWindow::insertFragment<frmText>);
-    connect(addCommand(insert, "mnuInsertItem1", tr("Insert &HyperLink ..."), QKeySequence()),
-            &QAction::triggered, this, &CodeWindow::insertFragment<frmHyperlink>);
-    connect(addCommand(insert, "mnuInsertItem2", tr("Insert &PictureLink ..."), QKeySequence()),
-            &QAction::triggered, this, &CodeWindow::insertFragment<frmPicturelink>);
-    connect(addCommand(insert, "mnuInsertItem3", tr("Insert &EmailLink ..."), QKeySequence()),
-            &QAction::triggered, this, &CodeWindow::insertFragment<frmEMaillink>);
-    connect(addCommand(insert, "mnuInsertItem4", tr("Insert &Break"), QKeySequence()),
-            &QAction::triggered, this, &CodeWindow::insertBreak);
+    addMenu("mnuHTMLFile", QT_TR_NOOP("&File HTML"),
+            {{"mnuHTMLFileItem0", QT_TR_NOOP("&New HTML"), QKeySequence(Qt::CTRL | Qt::Key_N),
+              &CodeWindow::newFile},
+             {"mnuHTMLFileItem1", QT_TR_NOOP("&Open HTML ..."), QKeySequence(Qt::CTRL | Qt::Key_O),
+              &CodeWindow::openFile},
+             {"mnuHTMLFileItem2", QT_TR_NOOP("&Save HTML"), QKeySequence(), &CodeWindow::saveFile},
+             {"mnuHTMLFileItem3", QT_TR_NOOP("Save &As HTML ..."),
+              QKeySequence(Qt::CTRL | Qt::Key_S), &CodeWindow::saveFileAs},
+             {"mnuHTMLFileItem4", QT_TR_NOOP("&Print HTML ..."), QKeySequence(Qt::CTRL | Qt::Key_P),
+              &CodeWindow::printFile},
+             {"mnuHTMLFileItem5", QT_TR_NOOP("Close"), QKeySequence(), &CodeWindow::closeWindow}});
+    editActions_ = addMenu(
+        "mnuEdit", QT_TR_NOOP("&Edit"),
+        {{"mnuEditItem0", QT_TR_NOOP("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X), &CodeWindow::cut},
+         {"mnuEditItem1", QT_TR_NOOP("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
+          &CodeWindow::copy},
+         {"mnuEditItem2", QT_TR_NOOP("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V),
+          &CodeWindow::paste}});
+    addMenu("mnuCode", QT_TR_NOOP("Insert HTML"),
+            {{"mnuInsertItem0", QT_TR_NOOP("Insert &Text ..."), QKeySequence(),
+              &CodeWindow::insertFragment<frmText>},
+             {"mnuInsertItem1", QT_TR_NOOP("Insert &HyperLink ..."), QKeySequence(),
+              &CodeWindow::insertFragment<frmHyperlink>},
+             {"mnuInsertItem2", QT_TR_NOOP("Insert &PictureLink ..."), QKeySequence(),
+              &CodeWindow::insertFragment<frmPicturelink>},
+             {"mnuInsertItem3", QT_TR_NOOP("Insert &EmailLink ..."), QKeySequence(),
+              &CodeWindow::insertFragment<frmEMaillink>},
+             {"mnuInsertItem4", QT_TR_NOOP("Insert &Break"), QKeySequence(),
+              &CodeWindow::insertBreak}});
 }
 
 // Other programs expect the platform's line ends (LF) on the clipboard.
@@ -94,6 +87,11 @@ void CodeWindow::paste() {
     // is not deleted for want of something to put in its place.
     if (const std::optional<QString> pasted = platform_.clipboard.text())
         replaceSelection(*pasted);
+}
+
+void CodeWindow::closeWindow() {
+    // The closing question is asked by the closing itself, however the window is closed.
+    close();
 }
 
 void CodeWindow::insertBreak() {
