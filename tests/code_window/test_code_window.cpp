@@ -269,6 +269,10 @@ void TestCodeWindow::keystrokes_data() {
         << "ab|" << click(Qt::Key_Left, Qt::ShiftModifier) << "a]b[" << false;
     QTest::newRow("Backspace at the start") << "|ab" << click(Qt::Key_Backspace) << "|ab" << false;
     QTest::newRow("Delete at the end") << "ab|" << click(Qt::Key_Delete) << "ab|" << false;
+    // Undone back to the text as it was saved or opened, the text is that file's again.
+    QTestEventList undone = letter;
+    undone.addKeyClick(Qt::Key_Z, Qt::ControlModifier);
+    QTest::newRow("a letter typed and undone") << "ab|" << undone << "ab|" << false;
 }
 
 void TestCodeWindow::keystrokes() {
