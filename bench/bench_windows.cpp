@@ -17,6 +17,7 @@
 #include "support/code_window_probe.h"
 #include "support/recording_platform.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -40,8 +41,8 @@
 #include <vector>
 
 using namespace pw::bench;
-using pw::frmHTML;
 using pw::CodeWindow;
+using pw::frmHTML;
 using pw::MsgAnswer;
 using pw::test::RecordingPlatform;
 
@@ -342,8 +343,8 @@ BENCHMARK(BM_SaveHtml)->Apply(overPageSizes)->MinTime(2.0)->Unit(benchmark::kMil
 
 // ---------------------------------------------------------------------------------------------
 // Editing in the middle of a large text: the fragment an Insert dialog inserts, through the
-// same replace-selection operation, and one typed character, through the key handling and the
-// change handler.
+// same replace-selection operation (by Paste), and one typed character, through the key handling
+// and the change handler.
 
 class MiddleOfText {
 public:
@@ -393,10 +394,13 @@ void BM_InsertAtCaret(benchmark::State& state) {
     MiddleOfText text(state.range(0));
     const QString fragment =
         pw::html::hyperlink(QStringLiteral("page2.htm"), QStringLiteral("The next page"));
+    // Put in place by Paste, which replaces the selection as an insert dialog's OK does.
+    text.desktop.clipboardText = fragment;
+    QAction* paste = text.window.findChild<QAction*>(QStringLiteral("mnuEditItem2"));
     EditTimes times;
     for (auto _ : state)
         times.measure(state, pw::test::codeEditor(text.window)->viewport(),
-                      [&] { text.window.replaceSelection(fragment); });
+                      [&] { paste->trigger(); });
     // The fragment's CR LF is one line break inside the editor.
     const qsizetype added = fragment.size() - 1;
     const bool ok = text.ok && pw::test::codeModified(text.window) &&
