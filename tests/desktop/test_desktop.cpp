@@ -1,5 +1,5 @@
 #include "app/start.h"
-#include "gui/code_window/frm_html_code.h"
+#include "gui/code_window/code_window.h"
 #include "gui/dialogs/insert_dialogs.h"
 #include "gui/page_details/page_details_window.h"
 #include "gui/settings/frm_setting.h"
@@ -21,11 +21,11 @@ using pw::test::RecordingPlatform;
 
 // Builds one of the program's windows the way the program does.
 std::unique_ptr<QWidget> makeWindow(const QString& kind, pw::Platform& platform,
-                                    const QString& settingsPath, pw::frmHTMLCode& code) {
+                                    const QString& settingsPath, pw::InsertTarget& code) {
     if (kind == QLatin1String("frmHTML"))
         return std::make_unique<pw::PageDetailsWindow>(platform, settingsPath);
     if (kind == QLatin1String("frmHTMLCode"))
-        return std::make_unique<pw::frmHTMLCode>(platform);
+        return std::make_unique<pw::CodeWindow>(platform);
     if (kind == QLatin1String("frmSetting"))
         return std::make_unique<pw::frmSetting>(platform, settingsPath,
                                                 [](const pw::SettingsRecord&) {});
@@ -89,7 +89,9 @@ private slots:
         QVERIFY(dir.isValid());
         RecordingPlatform recording;
         recording.folder = dir.path();
-        pw::frmHTMLCode code(recording.platform());
+        struct : pw::InsertTarget { // the insert dialogs' fragments go nowhere here
+            void replaceSelection(const QString&) override {}
+        } code;
         const std::unique_ptr<QWidget> window = makeWindow(
             kind, recording.platform(), dir.filePath(QStringLiteral("settings.txt")), code);
         QVERIFY(window);

@@ -1,8 +1,9 @@
 #include "page_test_util.h"
 
-#include "gui/code_window/frm_html_code.h"
+#include "gui/code_window/code_window.h"
 #include "gui/layout/form_layout.h"
 #include "gui/settings/frm_setting.h"
+#include "support/code_window_probe.h"
 #include "support/form_invariants.h"
 #include "support/test_util.h"
 
@@ -42,13 +43,14 @@ QPushButton* button(const PageWindow& page, const char* name) {
     return page.window->findChild<QPushButton*>(QLatin1String(name));
 }
 
-frmHTMLCode* codeWindowOf(const PageWindow& page) {
-    return page.window->findChild<frmHTMLCode*>(QStringLiteral("frmHTMLCode"));
+CodeWindow* codeWindowOf(const PageWindow& page) {
+    return page.window->findChild<CodeWindow*>(QStringLiteral("frmHTMLCode"));
 }
 
 // What a Create HTML run showed, collected inside the modal code window.
 struct CodeWindowSeen {
     bool shown = false;
+    bool codeModified = false;
     bool modal = false;
     QString text;
     bool pageModified = true;
@@ -57,12 +59,13 @@ struct CodeWindowSeen {
 CodeWindowSeen createHtml(PageWindow& page) {
     CodeWindowSeen seen;
     whenIdle([&] {
-        frmHTMLCode* window = codeWindowOf(page);
+        CodeWindow* window = codeWindowOf(page);
         seen.shown = window != nullptr;
         if (!window)
             return;
         seen.modal = window->isModal() && window == activeModal();
         seen.text = window->text();
+        seen.codeModified = codeModified(*window);
         seen.pageModified = page.window->isModified();
         // Closing asks whether to save the HTML; this test keeps nothing.
         page.desktop.answers.append(MsgAnswer::No);
@@ -328,6 +331,7 @@ void TestFrmHtml::createHtmlShowsTheDocument() {
     QVERIFY(seen.shown);
     QVERIFY(seen.modal);
     QCOMPARE(seen.text, kHomeDocument);
+    QVERIFY(seen.codeModified);
     QVERIFY(!seen.pageModified);
 
     QVERIFY(!codeWindowOf(page));

@@ -5,9 +5,10 @@
 #include "core/page_details/page_details_file.h"
 #include "core/settings/settings_file.h"
 #include "core/text/text_encoding.h"
-#include "gui/code_window/frm_html_code.h"
+#include "gui/code_window/code_window.h"
 #include "gui/page_details/page_details_window.h"
 #include "gui/settings/frm_setting.h"
+#include "support/code_window_probe.h"
 #include "support/recording_platform.h"
 #include "support/test_util.h"
 
@@ -87,10 +88,15 @@ WindowState stateFromJson(const QJsonObject& o) {
     return s;
 }
 
+// The code window names its current file in its title, and nowhere else.
+QString fileNameInTitle(const QString& title) {
+    return title == untitledWindowTitle() ? QString() : title.mid(windowTitleFor(QString()).size());
+}
+
 // One window of each kind and the way to read its state.
 struct Harness {
     RecordingPlatform rp;
-    std::unique_ptr<frmHTMLCode> code;
+    std::unique_ptr<CodeWindow> code;
     std::unique_ptr<PageDetailsWindow> details;
     std::unique_ptr<frmSetting> settings;
     int applied = 0;
@@ -100,8 +106,8 @@ struct Harness {
         WindowState s;
         if (code) {
             s.fields = QStringList{code->text()};
-            s.modified = code->Modified();
-            s.fileName = code->dlgOpen.FileName;
+            s.modified = codeModified(*code);
+            s.fileName = fileNameInTitle(code->windowTitle());
             s.title = code->windowTitle();
         } else if (details) {
             for (const QLineEdit* box : pageDetailsBoxes(details.get()))
@@ -140,7 +146,7 @@ bool openThroughWindow(Harness& h, const QString& name, QString* error) {
     h.rp.fileAnswers = {name};
     const qsizetype shown = h.rp.messages.size();
     if (h.code)
-        h.code->mnuHTMLFileItem_Click(1);
+        runCommand(*h.code, QStringLiteral("mnuHTMLFileItem1"));
     else
         triggerDetailsItem(*h.details, 1);
     if (h.rp.messages.size() != shown) {
@@ -259,17 +265,14 @@ CommandOutcome runSave(Window window, const QString& target, const QString& sett
     const bool isFile = QFileInfo(target).isFile(); // through a symbolic link
     switch (window) {
     case Window::Code:
-        h.code = std::make_unique<frmHTMLCode>(h.rp.platform());
-        if (isFile) {
-            if (!openThroughWindow(h, target, &out.setupError))
-                return out;
-        } else { // it was open, then went or was replaced by a folder
-            h.code->dlgOpen.FileName = target;
-            h.code->setWindowTitle(windowTitleFor(target));
-        }
+        h.code = std::make_unique<CodeWindow>(h.rp.platform());
+        // A file is opened first; a name that is no file (a folder, or below a missing one) is
+        // the answer of the Save dialog a text never saved asks.
+        if (isFile && !openThroughWindow(h, target, &out.setupError))
+            return out;
         h.code->setText(newHtml());
-        h.rp.fileAnswers = {target}; // a vanished file is asked for again: the same name
-        h.run(out, [&] { h.code->mnuHTMLFileItem_Click(2); });
+        h.rp.fileAnswers = {target};
+        h.run(out, [&] { runCommand(*h.code, QStringLiteral("mnuHTMLFileItem2")); });
         break;
     case Window::Details: {
         h.details = std::make_unique<PageDetailsWindow>(h.rp.platform(), settingsPath);
@@ -303,20 +306,20 @@ CommandOutcome runOpen(Window window, const QString& target, const QString& prev
     CommandOutcome out;
     Harness h;
     if (window == Window::Code)
-        h.code = std::make_unique<frmHTMLCode>(h.rp.platform());
+        h.code = std::make_unique<CodeWindow>(h.rp.platform());
     else
         h.details = std::make_unique<PageDetailsWindow>(h.rp.platform(), settingsPath);
     if (!openThroughWindow(h, previous, &out.setupError))
         return out;
     // The page as last saved: Open then asks nothing before it reads.
     if (h.code)
-        h.code->setModified(false);
+        setCodeModified(*h.code, false);
     else
         h.details->setModified(false);
     h.rp.fileAnswers = {target};
     h.run(out, [&] {
         if (h.code)
-            h.code->mnuHTMLFileItem_Click(1);
+            runCommand(*h.code, QStringLiteral("mnuHTMLFileItem1"));
         else
             triggerDetailsItem(*h.details, 1);
     });

@@ -6,7 +6,7 @@
 
 #include "app/start.h"
 #include "core/html/page_generator.h"
-#include "gui/code_window/frm_html_code.h"
+#include "gui/code_window/code_window.h"
 #include "gui/dialogs/insert_dialogs.h"
 #include "gui/page_details/page_details_window.h"
 #include "gui/platform/qt_platform.h"
@@ -123,12 +123,16 @@ int main(int argc, char** argv) {
     typed.url = textOf(&details, "txtURL", page.url);
     typed.emailDescription = textOf(&details, "txtEmailDescription", page.emailDescription);
     typed.email = textOf(&details, "txtEMail", page.email);
-    pw::frmHTMLCode code(platform, &details);
+    pw::CodeWindow code(platform, &details);
     code.setText(pw::html::generatePage(typed));
     showReady(&code);
     ok = save(&code, out + QStringLiteral("/code-window.png")) && ok;
 
-    pw::frmHyperlink hyperlink(platform, code, &code);
+    // Only the dialog is shown: its fragment goes nowhere.
+    struct NoTarget final : pw::InsertTarget {
+        void replaceSelection(const QString&) override {}
+    } noTarget;
+    pw::frmHyperlink hyperlink(platform, noTarget, &code);
     showReady(&hyperlink);
     typeInto(&hyperlink, "txtURLDescription", QStringLiteral("Last year's harvest"));
     typeInto(&hyperlink, "txtURL", QStringLiteral("harvest-2024.html"));

@@ -2,7 +2,7 @@
 
 #include "core/app_texts.h"
 #include "core/html/page_generator.h"
-#include "gui/code_window/frm_html_code.h"
+#include "gui/code_window/code_window.h"
 #include "gui/settings/frm_setting.h"
 
 #include <QCloseEvent>
@@ -100,7 +100,7 @@ void PageDetailsWindow::createHtml() {
 
 void PageDetailsWindow::showCode(const QString& html) {
     // A fresh code window every time: closing it throws its text, name and title away.
-    const QPointer<frmHTMLCode> window = new frmHTMLCode(platform_, this);
+    const QPointer<CodeWindow> window = new CodeWindow(platform_, this);
     window->setText(html);
     window->showModal();
     // It may have deleted itself on closing.
