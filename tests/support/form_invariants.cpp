@@ -1,5 +1,7 @@
 #include "support/form_invariants.h"
 
+#include "gui/layout/form_layout.h"
+
 #include <QAbstractButton>
 #include <QLabel>
 #include <QWidget>
@@ -21,11 +23,26 @@ int captionWidth(const QWidget* widget) {
     return 0;
 }
 
+// Where the table puts the control, in pixels.
+QRect tablePlace(const QWidget* widget, const ControlSpec& row) {
+    return {twipsToPixelsX(widget, row.left), twipsToPixelsY(widget, row.top),
+            twipsToPixelsX(widget, row.width), twipsToPixelsY(widget, row.height)};
+}
+
+// How far two rectangles reach into each other; 0 when they do not. A table may overlap two
+// rows by a pixel (a label's empty edge under its box), and a caption grown along such an edge
+// reaches no further in; the built form must not overlap them any deeper.
+int overlapDepth(const QRect& a, const QRect& b) {
+    const QRect overlap = a & b;
+    return overlap.isEmpty() ? 0 : qMin(overlap.width(), overlap.height());
+}
+
 } // namespace
 
 QStringList formProblems(const QWidget* window, const FormSpec& spec) {
     QStringList problems;
     QList<const QWidget*> controls;
+    QList<QRect> places;
     QList<const QWidget*> focusable;
     for (const ControlSpec& row : spec.controls) {
         const auto* widget = window->findChild<QWidget*>(QLatin1String(row.name));
@@ -34,6 +51,7 @@ QStringList formProblems(const QWidget* window, const FormSpec& spec) {
             continue;
         }
         controls << widget;
+        places << tablePlace(widget, row);
         if (row.kind != ControlKind::Label)
             focusable << widget;
     }
@@ -48,7 +66,8 @@ QStringList formProblems(const QWidget* window, const FormSpec& spec) {
     }
     for (qsizetype i = 0; i < controls.size(); ++i)
         for (qsizetype j = i + 1; j < controls.size(); ++j)
-            if (controls[i]->geometry().intersects(controls[j]->geometry()))
+            if (overlapDepth(controls[i]->geometry(), controls[j]->geometry()) >
+                overlapDepth(places[i], places[j]))
                 problems << QStringLiteral("%1 overlaps %2")
                                 .arg(nameOf(controls[i]), nameOf(controls[j]));
     for (qsizetype i = 1; i < focusable.size(); ++i) {
