@@ -2,7 +2,7 @@
 
 #include "code_window_fixture.h"
 #include "core/html/fragments.h"
-#include "gui/dialogs/insert_dialogs.h"
+#include "gui/dialogs/insert_dialog.h"
 #include "gui/layout/form_layout.h"
 #include "gui/platform/qt_platform.h"
 #include "support/test_util.h"
@@ -705,17 +705,17 @@ void TestCodeWindow::insertBreak() {
 
 void TestCodeWindow::insertDialogs_data() {
     QTest::addColumn<int>("item");
-    QTest::addColumn<QString>("dialogClass");
+    QTest::addColumn<QString>("dialogName");
     QTest::addColumn<bool>("modified");
-    QTest::newRow("Insert Text") << 0 << "pw::frmText" << true;
-    QTest::newRow("Insert HyperLink") << 1 << "pw::frmHyperlink" << false;
-    QTest::newRow("Insert PictureLink") << 2 << "pw::frmPicturelink" << true;
-    QTest::newRow("Insert EmailLink") << 3 << "pw::frmEMaillink" << false;
+    QTest::newRow("Insert Text") << 0 << "frmText" << true;
+    QTest::newRow("Insert HyperLink") << 1 << "frmHyperlink" << false;
+    QTest::newRow("Insert PictureLink") << 2 << "frmPicturelink" << true;
+    QTest::newRow("Insert EmailLink") << 3 << "frmEMaillink" << false;
 }
 
 void TestCodeWindow::insertDialogs() {
     QFETCH(int, item);
-    QFETCH(QString, dialogClass);
+    QFETCH(QString, dialogName);
     QFETCH(bool, modified);
     CodeWindowFixture f;
     setMarkedText(f.w, QStringLiteral("a[b]c"));
@@ -728,15 +728,13 @@ void TestCodeWindow::insertDialogs() {
         QWidget* dialog = activeModal();
         if (!dialog)
             return;
-        opened = QString::fromLatin1(dialog->metaObject()->className());
+        opened = dialog->objectName();
         modal = dialog->isModal();
-        if (auto* insert = qobject_cast<InsertDialog*>(dialog))
-            insert->cmdCancel_Click();
         closeActiveModal();
     });
     f.w.mnuInsertItem.at(item)->trigger();
 
-    QCOMPARE(opened, dialogClass);
+    QCOMPARE(opened, dialogName);
     QVERIFY(modal);
     QCOMPARE(activeModal(), static_cast<QWidget*>(nullptr));
     QCOMPARE(markedText(f.w), QStringLiteral("a[b]c"));

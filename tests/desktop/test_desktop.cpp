@@ -1,8 +1,8 @@
 #include "app/start.h"
 #include "gui/code_window/frm_html_code.h"
-#include "gui/dialogs/insert_dialogs.h"
+#include "gui/dialogs/insert_dialog.h"
 #include "gui/page_details/frm_html.h"
-#include "gui/settings/frm_setting.h"
+#include "gui/settings/settings_dialog.h"
 #include "support/recording_platform.h"
 
 #include <QApplication>
@@ -27,16 +27,14 @@ std::unique_ptr<QWidget> makeWindow(const QString& kind, pw::Platform& platform,
     if (kind == QLatin1String("frmHTMLCode"))
         return std::make_unique<pw::frmHTMLCode>(platform);
     if (kind == QLatin1String("frmSetting"))
-        return std::make_unique<pw::frmSetting>(platform, settingsPath,
-                                                [](const pw::SettingsRecord&) {});
-    if (kind == QLatin1String("frmText"))
-        return std::make_unique<pw::frmText>(platform, code);
-    if (kind == QLatin1String("frmHyperlink"))
-        return std::make_unique<pw::frmHyperlink>(platform, code);
-    if (kind == QLatin1String("frmPicturelink"))
-        return std::make_unique<pw::frmPicturelink>(platform, code);
-    if (kind == QLatin1String("frmEMaillink"))
-        return std::make_unique<pw::frmEMaillink>(platform, code);
+        return std::make_unique<pw::SettingsDialog>(platform, settingsPath);
+    // An insert dialog is opened over the code window.
+    using Fragment = pw::InsertDialog::Fragment;
+    const QStringList insertDialogs = {"frmText", "frmHyperlink", "frmPicturelink", "frmEMaillink"};
+    const Fragment fragments[] = {Fragment::Text, Fragment::Hyperlink, Fragment::Picture,
+                                  Fragment::EMail};
+    if (const qsizetype i = insertDialogs.indexOf(kind); i >= 0)
+        return std::make_unique<pw::InsertDialog>(platform, fragments[i], &code);
     return nullptr;
 }
 

@@ -2,7 +2,7 @@
 
 #include "gui/code_window/frm_html_code.h"
 #include "gui/layout/form_layout.h"
-#include "gui/settings/frm_setting.h"
+#include "gui/settings/settings_dialog.h"
 #include "support/test_util.h"
 
 #include <QAction>
@@ -425,7 +425,7 @@ void TestFrmHtml::settingsButtonOpensTheDialogModally() {
     bool hasControls = false;
     whenIdle([&] {
         QWidget* modal = activeModal();
-        auto* dialog = qobject_cast<frmSetting*>(modal);
+        auto* dialog = qobject_cast<SettingsDialog*>(modal);
         opened = dialog != nullptr;
         auto* title = modal ? modal->findChild<QLineEdit*>("txtTitleSettings") : nullptr;
         auto* ok = modal ? modal->findChild<QPushButton*>("cmdOK") : nullptr;

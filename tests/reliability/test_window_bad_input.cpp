@@ -8,7 +8,7 @@
 #include "core/text/text_encoding.h"
 #include "fault_child.h"
 #include "gui/page_details/frm_html.h"
-#include "gui/settings/frm_setting.h"
+#include "gui/settings/settings_dialog.h"
 #include "support/recording_platform.h"
 #include "support/test_util.h"
 #include "window_scenario.h"
@@ -80,12 +80,11 @@ void TestWindowBadInput::settingsAtEveryLength() {
     const QString path = tmp.filePath(QStringLiteral("settings.txt"));
     writeBytes(path, {});
     RecordingPlatform rp;
-    frmSetting dialog(rp.platform(), path, {});
     frmHTML page(rp.platform(), path);
-    const QList<QLineEdit*> dialogBoxes = {dialog.txtTitleSettings,  dialog.txtPicLink,
-                                           dialog.txtPicURLSettings, dialog.txtWebsiteDescription,
-                                           dialog.txtURLSettings,    dialog.txtEmailDescription,
-                                           dialog.txtEmailSettings};
+    const QStringList dialogBoxes = {"txtTitleSettings",      "txtPicLink",
+                                     "txtPicURLSettings",     "txtWebsiteDescription",
+                                     "txtURLSettings",        "txtEmailDescription",
+                                     "txtEmailSettings"};
     const QList<QLineEdit*> pageBoxes = {
         page.txtTitle, page.txtPicLink,          page.txtPicURL, page.txtURLDescription,
         page.txtURL,   page.txtEmailDescription, page.txtEMail};
@@ -121,14 +120,14 @@ void TestWindowBadInput::settingsAtEveryLength() {
         for (int length = 0; length <= 1793; ++length) {
             const QByteArray bytes = v.bytes.left(length);
             writeBytes(path, bytes);
-            dialog.Form_Load();
+            const SettingsDialog dialog(rp.platform(), path); // it reads the file as it opens
             page.Form_Load();
             ++cases;
             const QByteArray where = QByteArray(v.name) + " at " + QByteArray::number(length);
             QVERIFY2(readBytes(path) == bytes, "reading changed the file: " + where);
             QVERIFY2(page.txtWebText->text().isEmpty() && !page.Modified(), where);
             for (int i = 0; i < 7; ++i) {
-                const QString value = dialogBoxes[i]->text();
+                const QString value = dialog.findChild<QLineEdit*>(dialogBoxes[i])->text();
                 const QByteArray at = where + ", field " + QByteArray::number(i);
                 QVERIFY2(pageBoxes[i]->text() == value, "the windows disagree: " + at);
                 QVERIFY2(!value.contains(QChar(0)), "a NUL reached a box: " + at);

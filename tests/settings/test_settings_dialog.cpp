@@ -1,15 +1,15 @@
-#include "gui/layout/form_layout.h"
-#include "gui/settings/frm_setting.h"
+#include "gui/settings/settings_dialog.h"
 #include "settings_test_util.h"
+#include "support/form_invariants.h"
+#include "support/modal_run.h"
 #include "support/recording_platform.h"
 #include "support/test_util.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -29,31 +29,40 @@ const QStringList kBoxes = {"txtTitleSettings",      "txtPicLink",     "txtPicUR
                             "txtWebsiteDescription", "txtURLSettings", "txtEmailDescription",
                             "txtEmailSettings"};
 
-QStringList boxTexts(const QWidget& dialog) {
+QLineEdit* box(QWidget& dialog, const QString& name) {
+    return control<QLineEdit>(dialog, name);
+}
+
+QPushButton* button(QWidget& dialog, const char* name) {
+    return control<QPushButton>(dialog, QLatin1String(name));
+}
+
+QStringList boxTexts(QWidget& dialog) {
     QStringList texts;
     for (const QString& name : kBoxes)
-        texts << dialog.findChild<QLineEdit*>(name)->text();
+        texts << box(dialog, name)->text();
     return texts;
+}
+
+// What edit() returned, in a form a failed comparison can show.
+QStringList returned(const std::optional<SettingsRecord>& stored) {
+    return stored ? valuesOf(*stored) : QStringList{QStringLiteral("(nothing)")};
 }
 
 } // namespace
 
-class TestFrmSetting : public QObject {
+class TestSettingsDialog : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
 
-    void layout_data();
-    void layout();
-    void labelsAreBuddiesWithAccessKeys_data();
-    void labelsAreBuddiesWithAccessKeys();
+    void accessKeysMoveFocusToBox_data();
+    void accessKeysMoveFocusToBox();
     void boxesHoldAFieldEach_data();
     void boxesHoldAFieldEach();
-    void tabOrder();
-
     void okWithoutEditingRewritesShownValues_data();
     void okWithoutEditingRewritesShownValues();
-    void okStoresAndAppliesUntrimmed();
+    void okStoresTypedValuesUntrimmed();
     void cancelChangesNothing_data();
     void cancelChangesNothing();
     void enterInEveryBoxPressesOK_data();
@@ -64,161 +73,76 @@ private Q_SLOTS:
     void failedWriteKeepsDialogOpen();
     void valuesFitTheirFieldWhole_data();
     void valuesFitTheirFieldWhole();
-    void modalOpeningReturnsAfterOK();
     void failedReadKeepsStoredValues_data();
     void failedReadKeepsStoredValues();
+    void formHasNoProblems();
 
 private:
-    std::unique_ptr<frmSetting> open(const QString& path);
-    std::unique_ptr<frmSetting> open() { return open(path_); }
-    void showActive(QWidget& dialog);
+    std::unique_ptr<SettingsDialog> open(const QString& path) {
+        return std::make_unique<SettingsDialog>(platform_->platform(), path);
+    }
+    std::unique_ptr<SettingsDialog> open() { return open(path_); }
 
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<RecordingPlatform> platform_;
     QString path_;
-    QList<QStringList> applied_;
 };
 
-void TestFrmSetting::init() {
+void TestSettingsDialog::init() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
     platform_ = std::make_unique<RecordingPlatform>();
     path_ = dir_->filePath(QStringLiteral("settings.txt"));
-    applied_.clear();
 }
 
-std::unique_ptr<frmSetting> TestFrmSetting::open(const QString& path) {
-    return std::make_unique<frmSetting>(
-        platform_->platform(), path,
-        [this](const SettingsRecord& values) { applied_.append(valuesOf(values)); });
-}
-
-void TestFrmSetting::showActive(QWidget& dialog) {
-    dialog.show();
-    QApplication::setActiveWindow(&dialog);
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
-}
-
-void TestFrmSetting::layout_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("twips");
-    const struct {
-        const char* name;
-        QRect twips;
-    } table[] = {
-        {"Label4", {480, 375, 1215, 375}},  {"txtTitleSettings", {1680, 360, 10095, 420}},
-        {"Label8", {480, 1080, 1695, 375}}, {"txtPicLink", {2280, 1080, 9495, 375}},
-        {"Label6", {480, 1455, 1695, 375}}, {"txtPicURLSettings", {2280, 1455, 9495, 375}},
-        {"Label5", {480, 2040, 1695, 375}}, {"txtWebsiteDescription", {2280, 2040, 9495, 375}},
-        {"Label1", {480, 2415, 1695, 375}}, {"txtURLSettings", {2280, 2415, 9495, 375}},
-        {"Label7", {480, 3000, 1695, 375}}, {"txtEmailDescription", {2280, 3000, 9495, 375}},
-        {"Label2", {480, 3375, 1575, 375}}, {"txtEmailSettings", {2280, 3375, 9495, 375}},
-        {"cmdOK", {12000, 360, 1455, 615}}, {"cmdCancel", {12000, 1200, 1455, 615}}};
-    for (const auto& row : table)
-        QTest::newRow(row.name) << QString::fromLatin1(row.name) << row.twips;
-}
-
-void TestFrmSetting::layout() {
-    QFETCH(QString, name);
-    QFETCH(QRect, twips);
-    auto dialog = open();
-    QCOMPARE(dialog->windowTitle(), QStringLiteral("Settings"));
-    QCOMPARE(dialog->size(),
-             QSize(twipsToPixelsX(dialog.get(), 13995), twipsToPixelsY(dialog.get(), 4200)));
-
-    auto* control = dialog->findChild<QWidget*>(name);
-    QVERIFY(control);
-    QCOMPARE(control->parentWidget(), dialog.get());
-    const QRect expected(twipsToPixelsX(control, twips.x()), twipsToPixelsY(control, twips.y()),
-                         twipsToPixelsX(control, twips.width()),
-                         twipsToPixelsY(control, twips.height()));
-    auto* label = qobject_cast<QLabel*>(control);
-    if (!label) {
-        QCOMPARE(control->geometry(), expected);
-        return;
-    }
-    // A caption that needs more room than the table gives may grow up to its box, not beyond.
-    QCOMPARE(label->pos(), expected.topLeft());
-    QCOMPARE(label->height(), expected.height());
-    QVERIFY(label->width() >= expected.width());
-    if (label->width() > expected.width()) {
-        QVERIFY(label->geometry().right() < label->buddy()->x());
-        QVERIFY(label->width() <= label->sizeHint().width());
-    }
-}
-
-void TestFrmSetting::labelsAreBuddiesWithAccessKeys_data() {
-    QTest::addColumn<QString>("label");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<QString>("box");
+void TestSettingsDialog::accessKeysMoveFocusToBox_data() {
     QTest::addColumn<int>("key");
-    const struct {
-        const char *label, *caption, *box;
-        Qt::Key key;
-    } table[] = {{"Label4", "&Title", "txtTitleSettings", Qt::Key_T},
-                 {"Label8", "Picture &Link", "txtPicLink", Qt::Key_L},
-                 {"Label6", "&Picture (URL)", "txtPicURLSettings", Qt::Key_P},
-                 {"Label5", "&Description", "txtWebsiteDescription", Qt::Key_D},
-                 {"Label1", "&Website (URL)", "txtURLSettings", Qt::Key_W},
-                 {"Label7", "D&escription", "txtEmailDescription", Qt::Key_E},
-                 {"Label2", "E&Mail Address", "txtEmailSettings", Qt::Key_M}};
-    for (const auto& row : table)
-        QTest::newRow(row.caption)
-            << QString::fromLatin1(row.label) << QString::fromLatin1(row.caption)
-            << QString::fromLatin1(row.box) << int(row.key);
+    QTest::addColumn<QString>("box");
+    const auto row = [](const char* caption, Qt::Key key, const char* box) {
+        QTest::newRow(caption) << int(key) << QString::fromLatin1(box);
+    };
+    row("&Title", Qt::Key_T, "txtTitleSettings");
+    row("Picture &Link", Qt::Key_L, "txtPicLink");
+    row("&Picture (URL)", Qt::Key_P, "txtPicURLSettings");
+    row("&Description", Qt::Key_D, "txtWebsiteDescription");
+    row("&Website (URL)", Qt::Key_W, "txtURLSettings");
+    row("D&escription", Qt::Key_E, "txtEmailDescription");
+    row("E&Mail Address", Qt::Key_M, "txtEmailSettings");
 }
 
-void TestFrmSetting::labelsAreBuddiesWithAccessKeys() {
-    QFETCH(QString, label);
-    QFETCH(QString, caption);
-    QFETCH(QString, box);
+void TestSettingsDialog::accessKeysMoveFocusToBox() {
     QFETCH(int, key);
+    QFETCH(QString, box);
     auto dialog = open();
-    auto* labelWidget = dialog->findChild<QLabel*>(label);
-    QVERIFY(labelWidget);
-    QCOMPARE(labelWidget->text(), caption);
-    QCOMPARE(labelWidget->font().pointSizeF(), 12.0);
-    QCOMPARE(labelWidget->buddy(), dialog->findChild<QLineEdit*>(box));
-
-    showActive(*dialog);
-    dialog->cmdCancel->setFocus();
-    QTest::keyClick(dialog.get(), Qt::Key(key), Qt::AltModifier);
-    QCOMPARE(QApplication::focusWidget()->objectName(), box);
-    QVERIFY(dialog->isVisible());
+    QString focused;
+    bool open = false;
+    const auto stored = runModal(*dialog, &SettingsDialog::edit, [&] {
+        QPushButton* cancel = button(*dialog, "cmdCancel");
+        cancel->setFocus();
+        QTest::keyClick(cancel, Qt::Key(key), Qt::AltModifier);
+        focused = focusName();
+        open = dialog->isVisible();
+    });
+    QCOMPARE(focused, box);
+    QVERIFY(open);
+    QVERIFY(!stored);
 }
 
-void TestFrmSetting::boxesHoldAFieldEach_data() {
+void TestSettingsDialog::boxesHoldAFieldEach_data() {
     QTest::addColumn<QString>("box");
     for (const QString& name : kBoxes)
         QTest::newRow(qPrintable(name)) << name;
 }
 
-void TestFrmSetting::boxesHoldAFieldEach() {
+void TestSettingsDialog::boxesHoldAFieldEach() {
     QFETCH(QString, box);
     auto dialog = open();
-    auto* edit = dialog->findChild<QLineEdit*>(box);
-    QCOMPARE(edit->maxLength(), 256);
-    QCOMPARE(edit->font().pointSizeF(),
-             box == QLatin1String("txtTitleSettings") ? 13.5 : dialog->font().pointSizeF());
-
+    QLineEdit* edit = ::box(*dialog, box);
     QTest::keyClicks(edit, QString(257, QLatin1Char('w')));
     QCOMPARE(edit->text(), QString(256, QLatin1Char('w')));
 }
 
-void TestFrmSetting::tabOrder() {
-    auto dialog = open();
-    showActive(*dialog);
-    QCOMPARE(QApplication::focusWidget(), dialog->txtTitleSettings);
-
-    QStringList visited;
-    for (int i = 0; i < 9; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        visited << QApplication::focusWidget()->objectName();
-    }
-    QCOMPARE(visited, kBoxes.mid(1) + (QStringList{"cmdOK", "cmdCancel", "txtTitleSettings"}));
-}
-
-void TestFrmSetting::okWithoutEditingRewritesShownValues_data() {
+void TestSettingsDialog::okWithoutEditingRewritesShownValues_data() {
     QTest::addColumn<bool>("fileExists");
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QStringList>("shown");
@@ -240,7 +164,7 @@ void TestFrmSetting::okWithoutEditingRewritesShownValues_data() {
                tail;
 }
 
-void TestFrmSetting::okWithoutEditingRewritesShownValues() {
+void TestSettingsDialog::okWithoutEditingRewritesShownValues() {
     QFETCH(bool, fileExists);
     QFETCH(QByteArray, file);
     QFETCH(QStringList, shown);
@@ -250,73 +174,73 @@ void TestFrmSetting::okWithoutEditingRewritesShownValues() {
     auto dialog = open();
     QCOMPARE(boxTexts(*dialog), shown);
     QCOMPARE(readBytes(path_), file); // loading changes nothing, a missing file is made empty
-    showActive(*dialog);
+    QString firstFocus;
+    bool modal = false;
+    const auto stored = runModal(
+        *dialog, &SettingsDialog::edit,
+        [&] {
+            firstFocus = focusName();
+            QTest::mouseClick(button(*dialog, "cmdOK"), Qt::LeftButton);
+        },
+        &modal);
 
-    QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
-
+    QVERIFY(modal);
+    QCOMPARE(firstFocus, QStringLiteral("txtTitleSettings"));
     QCOMPARE(readBytes(path_), written);
-    QCOMPARE(applied_, QList<QStringList>{shown});
-    QVERIFY(!dialog->isVisible());
-    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    QCOMPARE(returned(stored), shown);
     QVERIFY(platform_->messages.isEmpty());
 }
 
-void TestFrmSetting::okStoresAndAppliesUntrimmed() {
+void TestSettingsDialog::okStoresTypedValuesUntrimmed() {
     writeBytes(path_, recordBytes({"Old"}));
     auto dialog = open();
-    showActive(*dialog);
-    dialog->txtTitleSettings->clear();
-    QTest::keyClicks(dialog->txtTitleSettings, QStringLiteral("  New  title  "));
-    QTest::keyClicks(dialog->txtEmailSettings, QStringLiteral("  me@example.org"));
-
-    // A button's access key clicks it the way a mouse click does, after a short press.
-    QTest::keyClick(dialog.get(), Qt::Key_O, Qt::AltModifier);
-    QTRY_VERIFY(!dialog->isVisible());
+    const auto stored = runModal(*dialog, &SettingsDialog::edit, [&] {
+        box(*dialog, "txtTitleSettings")->clear();
+        QTest::keyClicks(box(*dialog, "txtTitleSettings"), QStringLiteral("  New  title  "));
+        QTest::keyClicks(box(*dialog, "txtEmailSettings"), QStringLiteral("  me@example.org"));
+        // A button's access key clicks it the way a mouse click does, after a short press.
+        QTest::keyClick(dialog.get(), Qt::Key_O, Qt::AltModifier);
+        QTRY_VERIFY(!dialog->isVisible());
+    });
 
     const QStringList typed = {"  New  title  ", "", "", "", "", "", "  me@example.org"};
-    QCOMPARE(applied_, QList<QStringList>{typed});
+    QCOMPARE(returned(stored), typed);
     QCOMPARE(readBytes(path_),
              recordBytes({"  New  title  ", {}, {}, {}, {}, {}, "  me@example.org"}));
     // The next opening reads them back without the outer blanks.
-    auto again = open();
-    QCOMPARE(boxTexts(*again), (QStringList{"New  title", "", "", "", "", "", "me@example.org"}));
+    QCOMPARE(boxTexts(*open()), (QStringList{"New  title", "", "", "", "", "", "me@example.org"}));
 }
 
-void TestFrmSetting::cancelChangesNothing_data() {
+void TestSettingsDialog::cancelChangesNothing_data() {
     QTest::addColumn<QString>("how");
     QTest::newRow("Cancel button") << "click";
     QTest::newRow("Cancel access key") << "alt";
     QTest::newRow("close box") << "close";
-    QTest::newRow("handler") << "handler";
 }
 
-void TestFrmSetting::cancelChangesNothing() {
+void TestSettingsDialog::cancelChangesNothing() {
     QFETCH(QString, how);
     const QByteArray stored = recordBytes({"  Home  ", "album.htm"});
     writeBytes(path_, stored);
     auto dialog = open();
-    showActive(*dialog);
-    QTest::keyClicks(dialog->txtTitleSettings, QStringLiteral(" page"));
-    QTest::keyClicks(dialog->txtPicLink, QStringLiteral("x"));
-
-    if (how == QLatin1String("click"))
-        QTest::mouseClick(dialog->cmdCancel, Qt::LeftButton);
-    else if (how == QLatin1String("alt")) {
-        QTest::keyClick(dialog.get(), Qt::Key_C, Qt::AltModifier);
+    const auto result = runModal(*dialog, &SettingsDialog::edit, [&] {
+        QTest::keyClicks(box(*dialog, "txtTitleSettings"), QStringLiteral(" page"));
+        QTest::keyClicks(box(*dialog, "txtPicLink"), QStringLiteral("x"));
+        if (how == QLatin1String("click"))
+            QTest::mouseClick(button(*dialog, "cmdCancel"), Qt::LeftButton);
+        else if (how == QLatin1String("alt"))
+            QTest::keyClick(dialog.get(), Qt::Key_C, Qt::AltModifier);
+        else
+            QVERIFY(dialog->close());
         QTRY_VERIFY(!dialog->isVisible());
-    } else if (how == QLatin1String("close"))
-        QVERIFY(dialog->close());
-    else
-        dialog->cmdCancel_Click();
+    });
 
-    QVERIFY(!dialog->isVisible());
-    QCOMPARE(dialog->result(), int(QDialog::Rejected));
+    QVERIFY(!result);
     QCOMPARE(readBytes(path_), stored);
-    QVERIFY(applied_.isEmpty());
     QCOMPARE(boxTexts(*open()), (QStringList{"Home", "album.htm", "", "", "", "", ""}));
 }
 
-void TestFrmSetting::enterInEveryBoxPressesOK_data() {
+void TestSettingsDialog::enterInEveryBoxPressesOK_data() {
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("key");
     for (int i = 0; i < kBoxes.size(); ++i) {
@@ -325,100 +249,101 @@ void TestFrmSetting::enterInEveryBoxPressesOK_data() {
     }
 }
 
-void TestFrmSetting::enterInEveryBoxPressesOK() {
+void TestSettingsDialog::enterInEveryBoxPressesOK() {
     QFETCH(int, index);
     QFETCH(int, key);
     auto dialog = open();
-    showActive(*dialog);
-    auto* box = dialog->findChild<QLineEdit*>(kBoxes[index]);
-    box->setFocus();
-    QTest::keyClicks(box, QStringLiteral("typed"));
+    const auto stored = runModal(*dialog, &SettingsDialog::edit, [&] {
+        QLineEdit* edit = box(*dialog, kBoxes[index]);
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("typed"));
+        QTest::keyClick(edit, Qt::Key(key));
+    });
 
-    QTest::keyClick(box, Qt::Key(key));
-
-    QCOMPARE(applied_, QList<QStringList>{valuesWith(index, QStringLiteral("typed"))});
+    QCOMPARE(returned(stored), valuesWith(index, QStringLiteral("typed")));
     QList<QByteArray> fields(kSettingsFieldCount);
     fields[index] = "typed";
     QCOMPARE(readBytes(path_), recordBytes(fields));
-    QVERIFY(!dialog->isVisible());
-    QCOMPARE(dialog->result(), int(QDialog::Accepted));
 }
 
-void TestFrmSetting::escapeClosesNothing_data() {
+void TestSettingsDialog::escapeClosesNothing_data() {
     QTest::addColumn<QString>("focus");
-    for (const QString& name : kBoxes)
+    for (const QString& name : kBoxes + QStringList{"cmdOK", "cmdCancel"})
         QTest::newRow(qPrintable(name)) << name;
-    QTest::newRow("cmdOK") << "cmdOK";
-    QTest::newRow("cmdCancel") << "cmdCancel";
 }
 
-void TestFrmSetting::escapeClosesNothing() {
+void TestSettingsDialog::escapeClosesNothing() {
     QFETCH(QString, focus);
     const QByteArray stored = recordBytes({"Home"});
     writeBytes(path_, stored);
     auto dialog = open();
-    showActive(*dialog);
-    QTest::keyClicks(dialog->txtPicLink, QStringLiteral("typed"));
-    auto* target = dialog->findChild<QWidget*>(focus);
-    target->setFocus();
+    bool open = false;
+    QStringList shown;
+    const auto result = runModal(*dialog, &SettingsDialog::edit, [&] {
+        QTest::keyClicks(box(*dialog, "txtPicLink"), QStringLiteral("typed"));
+        auto* target = dialog->findChild<QWidget*>(focus);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Escape);
+        open = dialog->isVisible();
+        shown = boxTexts(*dialog);
+    });
 
-    QTest::keyClick(target, Qt::Key_Escape);
-
-    QVERIFY(dialog->isVisible());
-    QCOMPARE(boxTexts(*dialog), (QStringList{"Home", "typed", "", "", "", "", ""}));
+    QVERIFY(open);
+    QCOMPARE(shown, (QStringList{"Home", "typed", "", "", "", "", ""}));
     QCOMPARE(readBytes(path_), stored);
-    QVERIFY(applied_.isEmpty());
+    QVERIFY(!result);
 }
 
-void TestFrmSetting::failedWriteKeepsDialogOpen_data() {
+void TestSettingsDialog::failedWriteKeepsDialogOpen_data() {
     QTest::addColumn<QString>("relative");
     QTest::addColumn<int>("shownAtLoad"); // the file error of a file that is there but unreadable
     QTest::newRow("folder that does not exist") << "missing/settings.txt" << 0;
     QTest::newRow("folder at the settings path") << "folder" << 1;
 }
 
-void TestFrmSetting::failedWriteKeepsDialogOpen() {
+void TestSettingsDialog::failedWriteKeepsDialogOpen() {
     QFETCH(QString, relative);
     QFETCH(int, shownAtLoad);
     QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("folder")));
     auto dialog = open(dir_->filePath(relative));
     QCOMPARE(platform_->messages.size(), shownAtLoad);
     platform_->messages.clear();
-    showActive(*dialog);
-    QTest::keyClicks(dialog->txtTitleSettings, QStringLiteral("  Home"));
-    QTest::keyClicks(dialog->txtEmailSettings, QStringLiteral("me"));
     bool visibleDuringMessage = false;
     platform_->onMessage = [&](const Message&) { visibleDuringMessage = dialog->isVisible(); };
-
-    QTest::keyClick(dialog->txtTitleSettings, Qt::Key_Return);
+    bool openAfterMessage = false;
+    QStringList shown;
+    const auto stored = runModal(*dialog, &SettingsDialog::edit, [&] {
+        QTest::keyClicks(box(*dialog, "txtTitleSettings"), QStringLiteral("  Home"));
+        QTest::keyClicks(box(*dialog, "txtEmailSettings"), QStringLiteral("me"));
+        QTest::keyClick(box(*dialog, "txtTitleSettings"), Qt::Key_Return);
+        openAfterMessage = dialog->isVisible();
+        shown = boxTexts(*dialog);
+        // Cancel still closes it afterwards.
+        button(*dialog, "cmdCancel")->click();
+    });
 
     QCOMPARE(platform_->messages.size(), 1);
-    const Message& shown = platform_->messages.first().message;
-    QCOMPARE(shown.text, QStringLiteral("There was a file error."));
-    QCOMPARE(shown.title, QStringLiteral("File Error"));
-    QCOMPARE(shown.buttons, MsgButtons::Ok);
-    QCOMPARE(shown.icon, MsgIcon::None);
-    QVERIFY(!shown.detail.isEmpty());
+    const Message& message = platform_->messages.first().message;
+    QCOMPARE(message.text, QStringLiteral("There was a file error."));
+    QCOMPARE(message.title, QStringLiteral("File Error"));
+    QCOMPARE(message.buttons, MsgButtons::Ok);
+    QCOMPARE(message.icon, MsgIcon::None);
+    QVERIFY(!message.detail.isEmpty());
     QVERIFY(visibleDuringMessage);
-    QVERIFY(dialog->isVisible());
-    QCOMPARE(boxTexts(*dialog), (QStringList{"  Home", "", "", "", "", "", "me"}));
-    QVERIFY(applied_.isEmpty());
+    QVERIFY(openAfterMessage);
+    QCOMPARE(shown, (QStringList{"  Home", "", "", "", "", "", "me"}));
+    QVERIFY(!stored);
     QVERIFY(QFileInfo(dir_->filePath(QStringLiteral("folder"))).isDir());
     QVERIFY(!QFileInfo::exists(dir_->filePath(QStringLiteral("missing"))));
-
-    // Cancel still closes it afterwards, with nothing applied.
-    dialog->cmdCancel->click();
-    QVERIFY(!dialog->isVisible());
-    QVERIFY(applied_.isEmpty());
 }
 
-void TestFrmSetting::valuesFitTheirFieldWhole_data() {
+void TestSettingsDialog::valuesFitTheirFieldWhole_data() {
     QTest::addColumn<QString>("how");   // "type", "paste" (Ctrl+V) or "file"
     QTest::addColumn<QString>("input"); // typed, on the clipboard, or the file's Title field
     QTest::addColumn<QString>("shown"); // the Title box afterwards
     QTest::addColumn<bool>("stored");   // OK stores it; else OK refuses with a message
 
-    const QString e = QStringLiteral("\u00E9");  // two bytes in UTF-8
+    const QString e = QStringLiteral("\u00E9");    // two bytes in UTF-8
     const QString euro = QStringLiteral("\u20AC"); // three
     QTest::newRow("typing two-byte letters stops at 256 bytes")
         << "type" << e.repeated(200) << e.repeated(128) << true;
@@ -436,7 +361,7 @@ void TestFrmSetting::valuesFitTheirFieldWhole_data() {
         << "file" << e.repeated(100) + "\u20AC" << e.repeated(100) + "\u20AC" << true;
 }
 
-void TestFrmSetting::valuesFitTheirFieldWhole() {
+void TestSettingsDialog::valuesFitTheirFieldWhole() {
     QFETCH(QString, how);
     QFETCH(QString, input);
     QFETCH(QString, shown);
@@ -449,62 +374,47 @@ void TestFrmSetting::valuesFitTheirFieldWhole() {
     }
     const QByteArray fileBefore = QFile::exists(path_) ? readBytes(path_) : QByteArray();
     auto dialog = open();
-    showActive(*dialog);
-    QLineEdit* title = dialog->txtTitleSettings;
-    title->setFocus();
-    if (how == QLatin1String("type")) {
-        // As a keyboard types them: one key event per letter, whatever its key.
-        for (const QChar c : input)
-            QTest::sendKeyEvent(QTest::Click, title, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    } else if (how == QLatin1String("paste")) {
-        QApplication::clipboard()->setText(input);
-        QTest::keyClick(title, Qt::Key_V, Qt::ControlModifier);
-    }
-    QCOMPARE(title->text(), shown);
+    QLineEdit* title = box(*dialog, "txtTitleSettings");
+    QString shownBeforeOK;
+    bool openAfterOK = false;
+    QString focusAfterOK;
+    const auto result = runModal(*dialog, &SettingsDialog::edit, [&] {
+        title->setFocus();
+        if (how == QLatin1String("type")) {
+            // As a keyboard types them: one key event per letter, whatever its key.
+            for (const QChar c : input)
+                QTest::sendKeyEvent(QTest::Click, title, Qt::Key_unknown, QString(c),
+                                    Qt::NoModifier);
+        } else if (how == QLatin1String("paste")) {
+            QApplication::clipboard()->setText(input);
+            QTest::keyClick(title, Qt::Key_V, Qt::ControlModifier);
+        }
+        shownBeforeOK = title->text();
+        button(*dialog, "cmdOK")->click();
+        openAfterOK = dialog->isVisible();
+        focusAfterOK = focusName();
+    });
 
-    dialog->cmdOK->click();
+    QCOMPARE(shownBeforeOK, shown);
     if (stored) {
         QVERIFY(platform_->messages.isEmpty());
-        QVERIFY(!dialog->isVisible());
-        QCOMPARE(applied_.size(), 1);
-        QCOMPARE(applied_[0][0], shown);
+        QCOMPARE(returned(result).value(0), shown);
         // Read back whole: nothing was cut on the way to the file.
         QCOMPARE(ReadSettings(path_).value().title, shown);
     } else {
         QCOMPARE(platform_->messages.size(), 1);
         QVERIFY2(platform_->messages[0].message.text.contains(QStringLiteral("Title")),
                  qPrintable(platform_->messages[0].message.text));
-        QVERIFY(dialog->isVisible());
-        QVERIFY(applied_.isEmpty());
+        QVERIFY(openAfterOK);
+        QCOMPARE(focusAfterOK, QStringLiteral("txtTitleSettings"));
+        QVERIFY(!result);
         QCOMPARE(readBytes(path_), fileBefore);
-        QCOMPARE(QApplication::focusWidget(), title);
     }
-}
-
-void TestFrmSetting::modalOpeningReturnsAfterOK() {
-    auto dialog = open();
-    QWidget* modal = nullptr;
-    whenIdle([&] {
-        modal = activeModal();
-        if (!modal) {
-            dialog->reject(); // let exec() return so the check below reports it
-            return;
-        }
-        auto* box = modal->findChild<QLineEdit*>(QStringLiteral("txtTitleSettings"));
-        QTest::keyClicks(box, QStringLiteral("Home"));
-        QTest::keyClick(box, Qt::Key_Return);
-    });
-
-    QCOMPARE(dialog->exec(), int(QDialog::Accepted));
-
-    QCOMPARE(modal, dialog.get());
-    QCOMPARE(applied_, QList<QStringList>{valuesWith(0, QStringLiteral("Home"))});
-    QCOMPARE(readBytes(path_), recordBytes({"Home"}));
 }
 
 // The stored values are unreadable while the dialog loads (a transient fault) and readable
 // again by OK: OK must not put the boxes' values, blank or typed, in their place.
-void TestFrmSetting::failedReadKeepsStoredValues_data() {
+void TestSettingsDialog::failedReadKeepsStoredValues_data() {
     QTest::addColumn<QString>("atLoad");
     QTest::addColumn<bool>("typeEveryField");
     QTest::addColumn<QString>("reason");
@@ -512,7 +422,7 @@ void TestFrmSetting::failedReadKeepsStoredValues_data() {
     QTest::newRow("a FIFO at load, every field typed") << "fifo" << true << "not a regular file";
 }
 
-void TestFrmSetting::failedReadKeepsStoredValues() {
+void TestSettingsDialog::failedReadKeepsStoredValues() {
     QFETCH(QString, atLoad);
     QFETCH(bool, typeEveryField);
     QFETCH(QString, reason);
@@ -527,28 +437,38 @@ void TestFrmSetting::failedReadKeepsStoredValues() {
              qPrintable(platform_->messages[0].message.detail));
     QCOMPARE(boxTexts(*dialog), QStringList(7));
     QVERIFY(QDir().rmdir(path_) || QFile::remove(path_));
-    const QByteArray stored = recordBytes({"Home", "album.htm", "photo.jpg", "Links", "links.htm",
-                                           "Write to us", "me@example.org"});
+    const QByteArray stored = recordBytes(
+        {"Home", "album.htm", "photo.jpg", "Links", "links.htm", "Write to us", "me@example.org"});
     writeBytes(path_, stored);
-    showActive(*dialog);
-    if (typeEveryField) {
-        for (const QString& name : kBoxes)
-            QTest::keyClicks(dialog->findChild<QLineEdit*>(name), QStringLiteral("typed"));
-    }
+    bool openAfterOK = false;
+    const auto result = runModal(*dialog, &SettingsDialog::edit, [&] {
+        if (typeEveryField) {
+            for (const QString& name : kBoxes)
+                QTest::keyClicks(box(*dialog, name), QStringLiteral("typed"));
+        }
+        QTest::mouseClick(button(*dialog, "cmdOK"), Qt::LeftButton);
+        openAfterOK = dialog->isVisible();
+    });
 
-    QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
-
+    QVERIFY(openAfterOK);
+    QVERIFY(!result);
     QCOMPARE(readBytes(path_), stored);
-    QVERIFY(applied_.isEmpty());
-    QVERIFY(dialog->isVisible());
     QCOMPARE(platform_->messages.size(), 2);
     QCOMPARE(platform_->messages[1].message.title, QStringLiteral("File Error"));
     QVERIFY2(platform_->messages[1].message.detail.contains(reason),
              qPrintable(platform_->messages[1].message.detail));
-    dialog->cmdCancel->click();
-    QCOMPARE(boxTexts(*open()), (QStringList{"Home", "album.htm", "photo.jpg", "Links",
-                                             "links.htm", "Write to us", "me@example.org"}));
+    QCOMPARE(boxTexts(*open()), (QStringList{"Home", "album.htm", "photo.jpg", "Links", "links.htm",
+                                             "Write to us", "me@example.org"}));
 }
 
-QTEST_MAIN(TestFrmSetting)
-#include "test_frm_setting.moc"
+void TestSettingsDialog::formHasNoProblems() {
+    auto dialog = open();
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QCOMPARE(dialog->objectName(), QStringLiteral("frmSetting"));
+    const QStringList problems = formProblems(dialog.get(), SettingsDialog::formSpec());
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+}
+
+QTEST_MAIN(TestSettingsDialog)
+#include "test_settings_dialog.moc"

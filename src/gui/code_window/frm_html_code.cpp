@@ -5,7 +5,7 @@
 #include "core/io/file_io.h"
 #include "core/text/editor_text.h"
 #include "core/text/text_encoding.h"
-#include "gui/dialogs/insert_dialogs.h"
+#include "gui/dialogs/insert_dialog.h"
 #include "gui/layout/form_layout.h"
 #include "gui/platform/encoding_question.h"
 #include "gui/platform/interrupted_save.h"
@@ -64,9 +64,10 @@ bool holdsText(const QTextDocument& document, QStringView text) {
 
 // An insert dialog is built for one use, modal over the window, and puts its fragment in place
 // of the window's selection.
-template <class Dialog> void runInsertDialog(Platform& platform, frmHTMLCode& window) {
-    Dialog dialog(platform, window, &window);
-    dialog.exec();
+void runInsertDialog(Platform& platform, frmHTMLCode& window, InsertDialog::Fragment fragment) {
+    InsertDialog dialog(platform, fragment, &window);
+    if (const std::optional<QString> built = dialog.ask())
+        window.replaceSelection(*built);
 }
 
 } // namespace
@@ -341,16 +342,16 @@ void frmHTMLCode::mnuEditItem_Click(int index) {
 void frmHTMLCode::mnuInsertItem_Click(int index) {
     switch (index) {
     case TextItem:
-        runInsertDialog<frmText>(platform_, *this);
+        runInsertDialog(platform_, *this, InsertDialog::Fragment::Text);
         break;
     case HyperlinkItem:
-        runInsertDialog<frmHyperlink>(platform_, *this);
+        runInsertDialog(platform_, *this, InsertDialog::Fragment::Hyperlink);
         break;
     case PictureLinkItem:
-        runInsertDialog<frmPicturelink>(platform_, *this);
+        runInsertDialog(platform_, *this, InsertDialog::Fragment::Picture);
         break;
     case EmailLinkItem:
-        runInsertDialog<frmEMaillink>(platform_, *this);
+        runInsertDialog(platform_, *this, InsertDialog::Fragment::EMail);
         break;
     case BreakItem:
         replaceSelection(html::lineBreak());

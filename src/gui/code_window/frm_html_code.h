@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/text/text_encoding.h"
-#include "gui/dialogs/insert_target.h"
 #include "gui/platform/file_dialog.h"
 #include "gui/platform/platform.h"
 
@@ -23,7 +22,7 @@ namespace pw {
 //
 // The operations other windows use speak CR LF line ends; inside the editor CR LF, a lone CR
 // and a lone LF are all line breaks.
-class frmHTMLCode : public QDialog, public InsertTarget {
+class frmHTMLCode : public QDialog {
     Q_OBJECT
 public:
     explicit frmHTMLCode(Platform& platform, QWidget* parent = nullptr);
@@ -33,7 +32,7 @@ public:
     QString text() const;
     void setText(const QString& text);
     QString selectedText() const;
-    void replaceSelection(const QString& text) override;
+    void replaceSelection(const QString& text);
 
     bool Modified() const { return modified_; }
     void setModified(bool modified) { modified_ = modified; }

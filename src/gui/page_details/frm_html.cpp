@@ -7,7 +7,7 @@
 #include "gui/platform/encoding_question.h"
 #include "gui/platform/interrupted_save.h"
 #include "gui/platform/one_line_box.h"
-#include "gui/settings/frm_setting.h"
+#include "gui/settings/settings_dialog.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -260,10 +260,9 @@ void frmHTML::cmdHTML_Click() {
 }
 
 void frmHTML::cmdSettings_Click() {
-    const QPointer<frmSetting> dialog = new frmSetting(
-        platform_, settingsFiles_, [this](const SettingsRecord& record) { applySettings(record); },
-        this);
-    dialog->exec();
+    const QPointer<SettingsDialog> dialog = new SettingsDialog(platform_, settingsFiles_, this);
+    if (const std::optional<SettingsRecord> stored = dialog->edit())
+        applySettings(*stored);
     discard(dialog);
 }
 
