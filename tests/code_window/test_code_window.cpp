@@ -2,6 +2,7 @@
 
 #include "code_window_fixture.h"
 #include "core/html/fragments.h"
+#include "gui/dialogs/insert_dialog.h"
 #include "gui/layout/form_layout.h"
 #include "gui/platform/qt_platform.h"
 #include "support/test_util.h"
@@ -684,21 +685,21 @@ void TestCodeWindow::insertBreak() {
 
 void TestCodeWindow::insertDialogs_data() {
     QTest::addColumn<QString>("item");
-    QTest::addColumn<QString>("dialogClass");
+    QTest::addColumn<QString>("dialogName");
     QTest::addColumn<bool>("modified");
     QTest::newRow("Insert Text") << "mnuInsertItem0"
-                                 << "pw::frmText" << true;
+                                 << "frmText" << true;
     QTest::newRow("Insert HyperLink") << "mnuInsertItem1"
-                                      << "pw::frmHyperlink" << false;
+                                      << "frmHyperlink" << false;
     QTest::newRow("Insert PictureLink") << "mnuInsertItem2"
-                                        << "pw::frmPicturelink" << true;
+                                        << "frmPicturelink" << true;
     QTest::newRow("Insert EmailLink") << "mnuInsertItem3"
-                                      << "pw::frmEMaillink" << false;
+                                      << "frmEMaillink" << false;
 }
 
 void TestCodeWindow::insertDialogs() {
     QFETCH(QString, item);
-    QFETCH(QString, dialogClass);
+    QFETCH(QString, dialogName);
     QFETCH(bool, modified);
     CodeWindowFixture f;
     setMarkedText(f, QStringLiteral("a[b]c"));
@@ -711,7 +712,7 @@ void TestCodeWindow::insertDialogs() {
         QWidget* dialog = activeModal();
         if (!dialog)
             return;
-        opened = QString::fromLatin1(dialog->metaObject()->className());
+        opened = dialog->objectName();
         modal = dialog->isModal();
         if (auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("cmdCancel")))
             cancel->click();
@@ -719,7 +720,7 @@ void TestCodeWindow::insertDialogs() {
     });
     f.trigger(item);
 
-    QCOMPARE(opened, dialogClass);
+    QCOMPARE(opened, dialogName);
     QVERIFY(modal);
     QCOMPARE(activeModal(), static_cast<QWidget*>(nullptr));
     QCOMPARE(markedText(f), QStringLiteral("a[b]c"));

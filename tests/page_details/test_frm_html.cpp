@@ -2,7 +2,7 @@
 
 #include "gui/code_window/code_window.h"
 #include "gui/layout/form_layout.h"
-#include "gui/settings/frm_setting.h"
+#include "gui/settings/settings_dialog.h"
 #include "support/code_window_probe.h"
 #include "support/form_invariants.h"
 #include "support/test_util.h"
@@ -184,21 +184,10 @@ void TestFrmHtml::formHasNoProblems() {
     const QWidget* client = page.window->centralWidget();
     QVERIFY(qAbs(client->width() - twipsToPixelsX(client, 12060)) <= 1);
     QVERIFY(qAbs(client->height() - twipsToPixelsY(client, 5910)) <= 1);
-    // The form was drawn with neighbours sharing their edge line, one pixel deep: a label
-    // reaching its box, stacked boxes, a group heading over its first box. The look depends on
-    // it, so these stay; anything else is a fault.
-    const QStringList sharedEdges = {"Label4 overlaps txtTitle",
-                                     "Label3 overlaps txtWebText",
-                                     "Label8 overlaps Label6",
-                                     "txtPicLink overlaps txtPicURL",
-                                     "txtPicLink overlaps Label9",
-                                     "Label5 overlaps Label1",
-                                     "txtURLDescription overlaps txtURL",
-                                     "txtURLDescription overlaps Label10",
-                                     "Label7 overlaps Label2",
-                                     "txtEmailDescription overlaps txtEMail",
-                                     "txtEmailDescription overlaps Label11"};
-    QCOMPARE(formProblems(page.window.get(), PageDetailsWindow::formSpec()), sharedEdges);
+    // Neighbours sharing their edge line (one pixel deep, as the table draws them) are allowed;
+    // anything else is a fault.
+    const QStringList problems = formProblems(page.window.get(), PageDetailsWindow::formSpec());
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 
 void TestFrmHtml::groupHeadingsStandAboveTheirBoxes_data() {
@@ -390,7 +379,7 @@ void TestFrmHtml::settingsDialog() {
     bool opened = false;
     whenIdle([&] {
         QWidget* dialog = activeModal();
-        opened = qobject_cast<frmSetting*>(dialog) != nullptr;
+        opened = qobject_cast<SettingsDialog*>(dialog) != nullptr;
         if (!opened)
             return;
         const QStringList names = {"txtTitleSettings",      "txtPicLink",     "txtPicURLSettings",

@@ -7,7 +7,7 @@
 #include "core/text/text_encoding.h"
 #include "gui/code_window/code_window.h"
 #include "gui/page_details/page_details_window.h"
-#include "gui/settings/frm_setting.h"
+#include "gui/settings/settings_dialog.h"
 #include "support/code_window_probe.h"
 #include "support/recording_platform.h"
 #include "support/test_util.h"
@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <memory>
 
@@ -57,9 +58,24 @@ SettingsRecord recordOf(const QStringList& v) {
     return {v[0], {}, v[1], v[2], v[3], v[4], v[5], v[6]};
 }
 
-QList<QLineEdit*> settingsBoxes(frmSetting& w) {
-    return {w.txtTitleSettings, w.txtPicLink,          w.txtPicURLSettings, w.txtWebsiteDescription,
-            w.txtURLSettings,   w.txtEmailDescription, w.txtEmailSettings};
+QList<QLineEdit*> settingsBoxes(SettingsDialog& w) {
+    QList<QLineEdit*> boxes;
+    for (const char* name : {"txtTitleSettings", "txtPicLink", "txtPicURLSettings",
+                             "txtWebsiteDescription", "txtURLSettings", "txtEmailDescription",
+                             "txtEmailSettings"})
+        boxes << w.findChild<QLineEdit*>(QLatin1String(name));
+    return boxes;
+}
+
+// Presses OK in the running Settings dialog as a user would; a refused OK leaves it open, and
+// it is then cancelled. Whether the dialog returned stored values.
+bool pressSettingsOK(SettingsDialog& dialog) {
+    whenIdle([&dialog] {
+        dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        if (dialog.isVisible())
+            dialog.reject();
+    });
+    return dialog.edit().has_value();
 }
 
 // Runs a command of the page details window's File menu, as a click on its item does.
@@ -98,7 +114,7 @@ struct Harness {
     RecordingPlatform rp;
     std::unique_ptr<CodeWindow> code;
     std::unique_ptr<PageDetailsWindow> details;
-    std::unique_ptr<frmSetting> settings;
+    std::unique_ptr<SettingsDialog> settings;
     int applied = 0;
     QString settingsTarget;
 
@@ -289,12 +305,11 @@ CommandOutcome runSave(Window window, const QString& target, const QString& sett
     }
     case Window::Settings: {
         h.settingsTarget = target;
-        h.settings = std::make_unique<frmSetting>(h.rp.platform(), target,
-                                                  [&h](const SettingsRecord&) { ++h.applied; });
+        h.settings = std::make_unique<SettingsDialog>(h.rp.platform(), target);
         const QList<QLineEdit*> boxes = settingsBoxes(*h.settings);
         for (int i = 0; i < boxes.size(); ++i)
             boxes[i]->setText(newSettings()[i]);
-        h.run(out, [&] { h.settings->cmdOK_Click(); });
+        h.run(out, [&] { h.applied += pressSettingsOK(*h.settings) ? 1 : 0; });
         break;
     }
     }
@@ -395,18 +410,16 @@ SettingsRound runSettingsRound(const QString& userFile, const QString& programFi
             round.steps.last().fields << box->text();
         step(QStringLiteral("new"), pageBoxes, [&] { triggerDetailsItem(*page, 0); });
     }
-    std::unique_ptr<frmSetting> dialog;
-    step(QStringLiteral("dialog"), {}, [&] {
-        dialog = std::make_unique<frmSetting>(rp.platform(), files,
-                                              [&round](const SettingsRecord&) { ++round.applied; });
-    });
+    std::unique_ptr<SettingsDialog> dialog;
+    step(QStringLiteral("dialog"), {},
+         [&] { dialog = std::make_unique<SettingsDialog>(rp.platform(), files); });
     const QList<QLineEdit*> boxes = settingsBoxes(*dialog);
     for (QLineEdit* box : boxes)
         round.steps.last().fields << box->text();
     step(QStringLiteral("ok"), boxes, [&] {
         for (int i = 0; i < boxes.size(); ++i)
             boxes[i]->setText(newSettings()[i]);
-        dialog->cmdOK_Click();
+        round.applied += pressSettingsOK(*dialog) ? 1 : 0;
     });
     round.accepted = dialog->result() == QDialog::Accepted;
     return round;

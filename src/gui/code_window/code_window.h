@@ -2,6 +2,7 @@
 
 #include "core/result.h"
 #include "core/text/text_encoding.h"
+#include "gui/dialogs/insert_dialog.h"
 #include "gui/platform/platform.h"
 
 #include <QDialog>
@@ -60,6 +61,10 @@ private Q_SLOTS:
     void cut();
     void copy();
     void paste();
+    void insertText();
+    void insertHyperlink();
+    void insertPicture();
+    void insertEmail();
     void insertBreak();
 
 private:
@@ -73,7 +78,7 @@ private:
     };
     void buildMenus();
     QList<QAction*> addMenu(const char* name, const char* title, const QList<Command>& commands);
-    template <class Dialog> void insertFragment();
+    void insertFragment(InsertDialog::Fragment fragment);
 
     // The editor, behind these few functions.
     QString rawText() const;

@@ -2,7 +2,7 @@
 
 #include "core/html/fragments.h"
 #include "gui/code_window/code_window.h"
-#include "gui/dialogs/insert_dialogs.h"
+#include "gui/dialogs/insert_dialog.h"
 
 #include <QAction>
 #include <QMenu>
@@ -10,16 +10,27 @@
 
 namespace pw {
 
-// An insert dialog is built for one use, modal over the window, and puts its fragment in place
+// An insert dialog is built for one use, modal over the window; its fragment takes the place
 // of the window's selection.
-template <class Dialog> void CodeWindow::insertFragment() {
-    struct Target final : InsertTarget {
-        explicit Target(CodeWindow& owner) : window(owner) {}
-        void replaceSelection(const QString& text) override { window.replaceSelection(text); }
-        CodeWindow& window;
-    } target(*this);
-    Dialog dialog(platform_, target, this);
-    dialog.exec();
+void CodeWindow::insertFragment(InsertDialog::Fragment fragment) {
+    if (const std::optional<QString> text = InsertDialog(platform_, fragment, this).ask())
+        replaceSelection(*text);
+}
+
+void CodeWindow::insertText() {
+    insertFragment(InsertDialog::Fragment::Text);
+}
+
+void CodeWindow::insertHyperlink() {
+    insertFragment(InsertDialog::Fragment::Hyperlink);
+}
+
+void CodeWindow::insertPicture() {
+    insertFragment(InsertDialog::Fragment::Picture);
+}
+
+void CodeWindow::insertEmail() {
+    insertFragment(InsertDialog::Fragment::EMail);
 }
 
 QList<QAction*> CodeWindow::addMenu(const char* name, const char* title,
@@ -58,13 +69,13 @@ void CodeWindow::buildMenus() {
           &CodeWindow::paste}});
     addMenu("mnuCode", QT_TR_NOOP("Insert HTML"),
             {{"mnuInsertItem0", QT_TR_NOOP("Insert &Text ..."), QKeySequence(),
-              &CodeWindow::insertFragment<frmText>},
+              &CodeWindow::insertText},
              {"mnuInsertItem1", QT_TR_NOOP("Insert &HyperLink ..."), QKeySequence(),
-              &CodeWindow::insertFragment<frmHyperlink>},
+              &CodeWindow::insertHyperlink},
              {"mnuInsertItem2", QT_TR_NOOP("Insert &PictureLink ..."), QKeySequence(),
-              &CodeWindow::insertFragment<frmPicturelink>},
+              &CodeWindow::insertPicture},
              {"mnuInsertItem3", QT_TR_NOOP("Insert &EmailLink ..."), QKeySequence(),
-              &CodeWindow::insertFragment<frmEMaillink>},
+              &CodeWindow::insertEmail},
              {"mnuInsertItem4", QT_TR_NOOP("Insert &Break"), QKeySequence(),
               &CodeWindow::insertBreak}});
 }
