@@ -78,7 +78,7 @@ CodeWindowSeen createHtml(PageWindow& page) {
 
 } // namespace
 
-class TestFrmHtml : public QObject {
+class TestPageDetailsWindow : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void firstStartWithoutSettingsFile();
@@ -100,7 +100,7 @@ private Q_SLOTS:
     void settingsDialog();
 };
 
-void TestFrmHtml::firstStartWithoutSettingsFile() {
+void TestPageDetailsWindow::firstStartWithoutSettingsFile() {
     PageWindow page;
     QCOMPARE(page.boxTexts(), QStringList(8, QString()));
     QVERIFY(!page.window->isModified());
@@ -114,7 +114,7 @@ void TestFrmHtml::firstStartWithoutSettingsFile() {
     QCOMPARE(page.window->focusWidget(), box(page, "txtTitle"));
 }
 
-void TestFrmHtml::loadFillsSevenBoxesTrimmed() {
+void TestPageDetailsWindow::loadFillsSevenBoxesTrimmed() {
     PageWindow page(settingsBytes({"  Home  ", "album.htm", " photo.jpg", "Links ", "links.htm",
                                    "Write  to us", "webmaster"}));
     QCOMPARE(page.boxTexts(), QStringList({"Home", "", "album.htm", "photo.jpg", "Links",
@@ -122,7 +122,7 @@ void TestFrmHtml::loadFillsSevenBoxesTrimmed() {
     QVERIFY(!page.window->isModified());
 }
 
-void TestFrmHtml::controls_data() {
+void TestPageDetailsWindow::controls_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption"); // a box has none
     QTest::addColumn<double>("points");   // 0: the application's default size
@@ -153,7 +153,7 @@ void TestFrmHtml::controls_data() {
         row(name, "", 0);
 }
 
-void TestFrmHtml::controls() {
+void TestPageDetailsWindow::controls() {
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QFETCH(double, points);
@@ -177,7 +177,7 @@ void TestFrmHtml::controls() {
     QCOMPARE(QApplication::focusWidget(), box(page, focused));
 }
 
-void TestFrmHtml::formHasNoProblems() {
+void TestPageDetailsWindow::formHasNoProblems() {
     PageWindow page;
     page.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(page.window.get()));
@@ -190,7 +190,7 @@ void TestFrmHtml::formHasNoProblems() {
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 
-void TestFrmHtml::groupHeadingsStandAboveTheirBoxes_data() {
+void TestPageDetailsWindow::groupHeadingsStandAboveTheirBoxes_data() {
     QTest::addColumn<QString>("heading");
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
@@ -205,7 +205,7 @@ void TestFrmHtml::groupHeadingsStandAboveTheirBoxes_data() {
                                 << "txtEMail";
 }
 
-void TestFrmHtml::groupHeadingsStandAboveTheirBoxes() {
+void TestPageDetailsWindow::groupHeadingsStandAboveTheirBoxes() {
     QFETCH(QString, heading);
     QFETCH(QString, first);
     QFETCH(QString, second);
@@ -219,7 +219,7 @@ void TestFrmHtml::groupHeadingsStandAboveTheirBoxes() {
     QVERIFY(a.top() < b.top());
 }
 
-void TestFrmHtml::tabOrder() {
+void TestPageDetailsWindow::tabOrder() {
     PageWindow page;
     QStringList order;
     QWidget* w = box(page, "txtTitle");
@@ -233,7 +233,7 @@ void TestFrmHtml::tabOrder() {
     QCOMPARE(w->objectName(), QStringLiteral("txtTitle"));
 }
 
-void TestFrmHtml::fileMenu() {
+void TestPageDetailsWindow::fileMenu() {
     PageWindow page;
     QMenu* menu = page.window->findChild<QMenu*>("mnuFileText");
     QVERIFY(menu);
@@ -250,13 +250,13 @@ void TestFrmHtml::fileMenu() {
     }
 }
 
-void TestFrmHtml::editingSetsModified_data() {
+void TestPageDetailsWindow::editingSetsModified_data() {
     QTest::addColumn<QString>("name");
     for (const QString& name : pageBoxNames())
         QTest::newRow(qPrintable(name)) << name;
 }
 
-void TestFrmHtml::editingSetsModified() {
+void TestPageDetailsWindow::editingSetsModified() {
     QFETCH(QString, name);
     PageWindow page(settingsBytes({"Title", "link", "pic", "desc", "url", "edesc", "mail"}));
     QLineEdit* b = box(page, name);
@@ -286,14 +286,14 @@ void TestFrmHtml::editingSetsModified() {
     }
 }
 
-void TestFrmHtml::lengthLimit_data() {
+void TestPageDetailsWindow::lengthLimit_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("limited");
     for (const QString& name : pageBoxNames())
         QTest::newRow(qPrintable(name)) << name << (name != "txtWebText");
 }
 
-void TestFrmHtml::lengthLimit() {
+void TestPageDetailsWindow::lengthLimit() {
     QFETCH(QString, name);
     QFETCH(bool, limited);
     PageWindow page;
@@ -311,7 +311,7 @@ void TestFrmHtml::lengthLimit() {
     QCOMPARE(b->text().size(), limited ? 256 : 40000);
 }
 
-void TestFrmHtml::createHtmlShowsTheDocument() {
+void TestPageDetailsWindow::createHtmlShowsTheDocument() {
     PageWindow page;
     page.fill(kHomePage);
     QVERIFY(page.window->isModified());
@@ -329,7 +329,7 @@ void TestFrmHtml::createHtmlShowsTheDocument() {
     QCOMPARE(page.window->windowTitle(), QStringLiteral("Pagewright - Untitled"));
 }
 
-void TestFrmHtml::createHtmlStartsFromAnEmptyCodeWindowEachTime() {
+void TestPageDetailsWindow::createHtmlStartsFromAnEmptyCodeWindowEachTime() {
     PageWindow page;
     page.fill(kHomePage);
     const CodeWindowSeen first = createHtml(page);
@@ -350,7 +350,7 @@ void TestFrmHtml::createHtmlStartsFromAnEmptyCodeWindowEachTime() {
     QVERIFY(!codeWindowOf(page));
 }
 
-void TestFrmHtml::settingsDialog_data() {
+void TestPageDetailsWindow::settingsDialog_data() {
     QTest::addColumn<QStringList>("typed");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<bool>("modified");
@@ -366,7 +366,7 @@ void TestFrmHtml::settingsDialog_data() {
 
 // The Settings button opens the Settings dialog modally; its OK puts the seven values, exactly
 // as typed, into the page's boxes (the page text stays), and Cancel leaves the page alone.
-void TestFrmHtml::settingsDialog() {
+void TestPageDetailsWindow::settingsDialog() {
     QFETCH(QStringList, typed);
     QFETCH(bool, ok);
     QFETCH(bool, modified);
@@ -400,5 +400,5 @@ void TestFrmHtml::settingsDialog() {
     QCOMPARE(readBytes(page.settingsPath()), settingsBytes(ok ? typed : stored));
 }
 
-QTEST_MAIN(TestFrmHtml)
-#include "test_frm_html.moc"
+QTEST_MAIN(TestPageDetailsWindow)
+#include "test_page_details_window.moc"
