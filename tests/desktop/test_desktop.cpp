@@ -5,6 +5,7 @@
 #include "gui/settings/settings_dialog.h"
 #include "support/recording_platform.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
@@ -36,6 +37,21 @@ std::unique_ptr<QWidget> makeWindow(const QString& kind, pw::Platform& platform,
     if (const qsizetype i = insertDialogs.indexOf(kind); i >= 0)
         return std::make_unique<pw::InsertDialog>(platform, fragments[i], code);
     return nullptr;
+}
+
+// Every control a screen reader announces, as "role: name", found through QAccessible.
+void collectNames(QAccessibleInterface* node, QStringList* names) {
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface* child = node->child(i);
+        if (!child)
+            continue;
+        const QAccessible::Role role = child->role();
+        if (role == QAccessible::EditableText || role == QAccessible::PushButton ||
+            role == QAccessible::StaticText)
+            names->append(
+                QStringLiteral("%1: %2").arg(int(role)).arg(child->text(QAccessible::Name)));
+        collectNames(child, names);
+    }
 }
 
 } // namespace
@@ -73,6 +89,29 @@ private slots:
         // Transparent around the page, drawn in the middle.
         QCOMPARE(qAlpha(image.pixel(0, size - 1)), 0);
         QVERIFY(qAlpha(image.pixel(size / 2, size / 2)) > 0);
+    }
+
+    // A screen reader names each box for what it holds, even where two labels read the same
+    // ("Description" for the hyperlink and for the e-mail link), and never twice in a window.
+    void everyControlHasItsOwnAccessibleName_data() { everyWindowShowsTheIcon_data(); }
+    void everyControlHasItsOwnAccessibleName() {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        RecordingPlatform recording;
+        recording.folder = dir.path();
+        pw::CodeWindow code(recording.platform());
+        const std::unique_ptr<QWidget> window = makeWindow(
+            kind, recording.platform(), dir.filePath(QStringLiteral("settings.txt")), &code);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QStringList names;
+        collectNames(QAccessible::queryAccessibleInterface(window.get()), &names);
+        QVERIFY(!names.isEmpty());
+        for (const QString& name : std::as_const(names)) {
+            QVERIFY2(!name.endsWith(QStringLiteral(": ")),
+                     qPrintable(kind + QStringLiteral(" has an unnamed control")));
+            QVERIFY2(names.count(name) == 1, qPrintable(kind + QStringLiteral(" twice: ") + name));
+        }
     }
 
     void everyWindowShowsTheIcon_data() {

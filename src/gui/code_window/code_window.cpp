@@ -46,6 +46,7 @@ CodeWindow::CodeWindow(Platform& platform, QWidget* parent) : QDialog(parent), p
 
     editor_ = new QPlainTextEdit(clientArea);
     editor_->setObjectName(QStringLiteral("txtHTML"));
+    editor_->setAccessibleName(tr("HTML code"));
     editor_->setFont(sansFont(9.75));
     // Generated pages indent with one TAB; four blanks' width keeps them readable.
     editor_->setTabStopDistance(QFontMetricsF(editor_->font()).horizontalAdvance(QLatin1Char(' ')) *

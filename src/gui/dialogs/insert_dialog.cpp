@@ -38,15 +38,22 @@ constexpr int kUnlimited = std::numeric_limits<int>::max();
 
 // The three link dialogs share one layout: a heading, the optional box above the required
 // one, and the buttons to the right.
-FormSpec linkForm(const char* heading, const char* headingCaption, const char* optionalLabel,
-                  const char* optionalCaption, const char* optionalBox, const char* requiredLabel,
-                  const char* requiredCaption, const char* requiredBox) {
+// A box's caption is the name screen readers give it.
+struct LinkRow {
+    const char* label;
+    const char* caption;
+    const char* box;
+    const char* boxName;
+};
+
+FormSpec linkForm(const char* heading, const char* headingCaption, const LinkRow& optional,
+                  const LinkRow& required) {
     return {"pw::InsertDialog",
             {{K::Label, heading, headingCaption, 1920, 240, 1815, 375, 12},
-             {K::Label, optionalLabel, optionalCaption, 120, 600, 1695, 375, 12},
-             {K::Box, optionalBox, nullptr, 1920, 600, 9495, 375},
-             {K::Label, requiredLabel, requiredCaption, 120, 1200, 1695, 375, 12},
-             {K::Box, requiredBox, nullptr, 1920, 1200, 9495, 375},
+             {K::Label, optional.label, optional.caption, 120, 600, 1695, 375, 12},
+             {K::Box, optional.box, optional.boxName, 1920, 600, 9495, 375},
+             {K::Label, required.label, required.caption, 120, 1200, 1695, 375, 12},
+             {K::Box, required.box, required.boxName, 1920, 1200, 9495, 375},
              {K::Button, "cmdOK", PW_TR("&OK"), 11760, 360, 1455, 615},
              {K::Button, "cmdCancel", PW_TR("&Cancel"), 11760, 1200, 1455, 615}}};
 }
@@ -59,7 +66,7 @@ const InsertForm kForms[] = {
      1905,
      {"pw::InsertDialog",
       {{K::Label, "Label3", PW_TR("Te&xt"), 120, 240, 1815, 375, 12},
-       {K::Box, "txtWebText", nullptr, 120, 600, 11295, 420, 12},
+       {K::Box, "txtWebText", PW_TR("Text"), 120, 600, 11295, 420, 12},
        {K::Button, "cmdOK", PW_TR("&OK"), 11640, 240, 1455, 615},
        {K::Button, "cmdCancel", PW_TR("&Cancel"), 11640, 1080, 1455, 615}}},
      kUnlimited,
@@ -68,18 +75,23 @@ const InsertForm kForms[] = {
      nullptr,
      [](const QStringList& v) { return html::textParagraph(v[0]); }},
     {"frmHyperlink", PW_TR("Insert Hyperlink"), 13425, 2040,
-     linkForm("Label10", PW_TR("Hyperlink"), "Label5", PW_TR("&Description"), "txtURLDescription",
-              "Label1", PW_TR("&Website URL"), "txtURL"),
+     linkForm(
+         "Label10", PW_TR("Hyperlink"),
+         {"Label5", PW_TR("&Description"), "txtURLDescription", PW_TR("Hyperlink description")},
+         {"Label1", PW_TR("&Website URL"), "txtURL", PW_TR("Website address")}),
      kLinkMaxLength, "txtURL", PW_TR("Must enter a Hyperlink."), PW_TR("Hyperlink"),
      [](const QStringList& v) { return html::hyperlink(v[1], html::linkText(v[1], v[0])); }},
     {"frmPicturelink", PW_TR("Insert Picture Link"), 13440, 2040,
-     linkForm("Label9", PW_TR("Picture Hyperlink"), "Label8", PW_TR("Picture &Link"), "txtPicLink",
-              "Label6", PW_TR("&Picture (URL)"), "txtPicURL"),
+     linkForm("Label9", PW_TR("Picture Hyperlink"),
+              {"Label8", PW_TR("Picture &Link"), "txtPicLink", PW_TR("Picture link")},
+              {"Label6", PW_TR("&Picture (URL)"), "txtPicURL", PW_TR("Picture address")}),
      kLinkMaxLength, "txtPicURL", PW_TR("Must enter a Picture URL."), PW_TR("Picture URL"),
      [](const QStringList& v) { return html::pictureOrPictureLink(v[0], v[1]); }},
     {"frmEMaillink", PW_TR("Insert Email Link"), 13410, 2070,
-     linkForm("Label11", PW_TR("Email Link"), "Label7", PW_TR("D&escription"),
-              "txtEmailDescription", "Label2", PW_TR("E&Mail Address"), "txtEMail"),
+     linkForm(
+         "Label11", PW_TR("Email Link"),
+         {"Label7", PW_TR("D&escription"), "txtEmailDescription", PW_TR("E-mail link description")},
+         {"Label2", PW_TR("E&Mail Address"), "txtEMail", PW_TR("E-mail address")}),
      kLinkMaxLength, "txtEMail", PW_TR("Must enter a email address."), PW_TR("Email Address"),
      [](const QStringList& v) { return html::emailLink(v[1], html::linkText(v[1], v[0])); }}};
 

@@ -34,7 +34,7 @@ QWidget* create(QWidget* client, const ControlSpec& row, const QString& caption)
     case ControlKind::Label:
         return new QLabel(caption, client);
     case ControlKind::Box:
-        return new QLineEdit(client);
+        return new QLineEdit(client); // its caption is its accessible name, not a text
     case ControlKind::Button:
         break;
     }
@@ -77,8 +77,12 @@ Form Form::build(QWidget* client, const FormSpec& spec) {
             widget->setFont(*font);
         }
         placeInTwips(widget, row.left, row.top, row.width, row.height);
-        if (pendingBuddy)
+        if (row.kind == ControlKind::Box && !caption.isEmpty())
+            widget->setAccessibleName(caption);
+        if (pendingBuddy) {
             pendingBuddy->setBuddy(widget);
+            pendingBuddy->setAccessibleName(widget->accessibleName());
+        }
         pendingBuddy = nullptr;
         if (auto* label = qobject_cast<QLabel*>(widget)) {
             captions.append(label);

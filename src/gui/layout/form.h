@@ -17,8 +17,10 @@ enum class ControlKind { Label, Box, Button };
 
 struct ControlSpec {
     ControlKind kind;
-    const char* name;    // the object name tests and accessibility find the control by
-    const char* caption; // translated in the form's context; empty for a box
+    const char* name; // the object name tests and accessibility find the control by
+    // Translated in the form's context. A box shows none: its caption is the name screen
+    // readers give it, which says what it holds even where two labels read the same.
+    const char* caption;
     int left, top, width, height; // in twips within the form's client area
     double points = 0;            // font size; 0 is the application's default size
 };
@@ -32,7 +34,8 @@ struct FormSpec {
 class Form {
 public:
     // Creates the rows' controls on client in the rows' order, which is also the tab order.
-    // A label whose caption has an access key becomes the buddy of the row after it. The most
+    // A label whose caption has an access key becomes the buddy of the row after it, and is
+    // named for screen readers as its box is. The most
     // common font of the rows goes on client once, for every control to inherit; the others
     // are set on their controls. Captions that would be cut grow to their text, up to the box
     // to their right.
