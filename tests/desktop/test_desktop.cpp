@@ -3,6 +3,7 @@
 #include "gui/dialogs/insert_dialog.h"
 #include "gui/page_details/page_details_window.h"
 #include "gui/settings/settings_dialog.h"
+#include "support/form_invariants.h"
 #include "support/recording_platform.h"
 
 #include <QAccessible>
@@ -37,6 +38,21 @@ std::unique_ptr<QWidget> makeWindow(const QString& kind, pw::Platform& platform,
     if (const qsizetype i = insertDialogs.indexOf(kind); i >= 0)
         return std::make_unique<pw::InsertDialog>(platform, fragments[i], code);
     return nullptr;
+}
+
+const pw::FormSpec& formOf(const QString& kind) {
+    using Fragment = pw::InsertDialog::Fragment;
+    if (kind == QLatin1String("frmHTML"))
+        return pw::PageDetailsWindow::formSpec();
+    if (kind == QLatin1String("frmSetting"))
+        return pw::SettingsDialog::formSpec();
+    if (kind == QLatin1String("frmText"))
+        return pw::InsertDialog::formSpec(Fragment::Text);
+    if (kind == QLatin1String("frmHyperlink"))
+        return pw::InsertDialog::formSpec(Fragment::Hyperlink);
+    if (kind == QLatin1String("frmPicturelink"))
+        return pw::InsertDialog::formSpec(Fragment::Picture);
+    return pw::InsertDialog::formSpec(Fragment::EMail);
 }
 
 // Every control a screen reader announces, as "role: name", found through QAccessible.
@@ -112,6 +128,39 @@ private slots:
                      qPrintable(kind + QStringLiteral(" has an unnamed control")));
             QVERIFY2(names.count(name) == 1, qPrintable(kind + QStringLiteral(" twice: ") + name));
         }
+    }
+
+    // At the user's font size (and, run again with QT_SCALE_FACTOR=2, on a high-density
+    // screen) no caption is cut and no control hidden, also when the window is made as small
+    // as it goes.
+    void everyFormFitsTheUsersFont_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("points");
+        for (const int points : {9, 11, 14})
+            for (const char* kind : {"frmHTML", "frmSetting", "frmText", "frmHyperlink",
+                                     "frmPicturelink", "frmEMaillink"})
+                QTest::addRow("%s at %d pt", kind, points) << QString::fromLatin1(kind) << points;
+    }
+    void everyFormFitsTheUsersFont() {
+        QFETCH(QString, kind);
+        QFETCH(int, points);
+        const QFont before = QApplication::font();
+        QFont font = before;
+        font.setPointSize(points);
+        QApplication::setFont(font);
+        QTemporaryDir dir;
+        RecordingPlatform recording;
+        recording.folder = dir.path();
+        pw::CodeWindow code(recording.platform());
+        const std::unique_ptr<QWidget> window = makeWindow(
+            kind, recording.platform(), dir.filePath(QStringLiteral("settings.txt")), &code);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->resize(1, 1);
+        QCoreApplication::processEvents();
+        const QStringList problems = pw::test::formProblems(window.get(), formOf(kind));
+        QApplication::setFont(before);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
 
     void everyWindowShowsTheIcon_data() {

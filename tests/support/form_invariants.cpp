@@ -37,12 +37,13 @@ int overlapDepth(const QRect& a, const QRect& b) {
 
 // How deep the built controls of two rows may overlap. A table may lay two rows over each other
 // by an edge of at most 15 twips (a pixel at 96 DPI: a label's empty edge under its box), and a
-// caption grown along that edge reaches no further in; any other overlap is a fault.
+// caption grown along that edge reaches no further in; a form widened for a large font rounds
+// that edge to at most one pixel more. Any other overlap is a fault.
 int allowedDepth(const ControlSpec& a, const ControlSpec& b, const QRect& placeA,
                  const QRect& placeB) {
     const QRect twipsA(a.left, a.top, a.width, a.height);
     const QRect twipsB(b.left, b.top, b.width, b.height);
-    return overlapDepth(twipsA, twipsB) <= 15 ? overlapDepth(placeA, placeB) : 0;
+    return overlapDepth(twipsA, twipsB) <= 15 ? overlapDepth(placeA, placeB) + 1 : 0;
 }
 
 } // namespace

@@ -31,8 +31,7 @@ void finishDialog(QDialog* dialog, const Form& form, int clientWidth, int client
     form.button("cmdOK")->setDefault(true);
     QObject::connect(form.button("cmdCancel"), &QPushButton::clicked, dialog, &QDialog::reject);
     dialog->installEventFilter(new EscapeKeeper(dialog));
-    resizeClientInTwips(dialog, clientWidth, clientHeight);
-    dialog->setFixedSize(dialog->size());
+    dialog->setFixedSize(form.clientSize(dialog, clientWidth, clientHeight));
     form.tabOrder().first()->setFocus();
 }
 

@@ -41,11 +41,27 @@ QWidget* create(QWidget* client, const ControlSpec& row, const QString& caption)
     return new QPushButton(caption, client);
 }
 
+constexpr int kCaptionGapTwips = 60;
+
+// The room a caption needs beyond its text: a button's frame and padding, a box's frame.
+constexpr int kButtonPadding = 8;
+constexpr int kBoxFrame = 6;
+
+// The width a caption needs; 0 for a box.
+int captionWidth(const QWidget* widget) {
+    const QFontMetrics metrics = widget->fontMetrics();
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return metrics.size(Qt::TextShowMnemonic, label->text()).width();
+    if (const auto* button = qobject_cast<const QPushButton*>(widget))
+        return metrics.size(Qt::TextShowMnemonic, button->text()).width() + kButtonPadding;
+    return 0;
+}
+
 // Grows a caption that its font would cut, measuring with the font's metrics (one set per
 // font) rather than asking every label for its size hint. It stops short of the box to its
 // right, which a small gap keeps it from touching.
 void fitCaption(QLabel* caption, const QFontMetrics& metrics) {
-    const int gap = twipsToPixelsX(caption, 60);
+    const int gap = twipsToPixelsX(caption, kCaptionGapTwips);
     int width = metrics.size(Qt::TextShowMnemonic, caption->text()).width();
     const QWidget* buddy = caption->buddy();
     if (buddy && buddy->x() > caption->x())
@@ -94,6 +110,7 @@ Form Form::build(QWidget* client, const FormSpec& spec) {
         form.controls_.insert(QLatin1String(row.name), widget);
     }
     chainTabOrder(form.tabOrder_);
+    form.stretchToFit(spec);
 
     QMap<double, QFontMetrics> metrics;
     for (QLabel* caption : captions) {
@@ -104,6 +121,35 @@ Form Form::build(QWidget* client, const FormSpec& spec) {
         fitCaption(caption, *found);
     }
     return form;
+}
+
+void Form::stretchToFit(const FormSpec& spec) {
+    for (const ControlSpec& row : spec.controls) {
+        const QWidget* widget = control(row.name);
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+            // A caption may grow up to the box it names, no further.
+            const QWidget* buddy = label->buddy();
+            if (!buddy || buddy->x() <= label->x())
+                continue;
+            const int room = buddy->x() - label->x() - twipsToPixelsX(label, kCaptionGapTwips);
+            stretchX_ = qMax(stretchX_, double(captionWidth(label)) / qMax(room, 1));
+        } else if (qobject_cast<const QPushButton*>(widget)) {
+            stretchX_ = qMax(stretchX_, double(captionWidth(widget)) / widget->width());
+        }
+        const int textHeight =
+            widget->fontMetrics().height() + (qobject_cast<const QLabel*>(widget) ? 0 : kBoxFrame);
+        stretchY_ = qMax(stretchY_, double(textHeight) / widget->height());
+    }
+    if (stretchX_ == 1 && stretchY_ == 1)
+        return;
+    for (const ControlSpec& row : spec.controls)
+        placeInTwips(control(row.name), int(row.left * stretchX_), int(row.top * stretchY_),
+                     int(row.width * stretchX_ + 0.5), int(row.height * stretchY_ + 0.5));
+}
+
+QSize Form::clientSize(const QWidget* window, int widthTwips, int heightTwips) const {
+    return {twipsToPixelsX(window, int(widthTwips * stretchX_ + 0.5)),
+            twipsToPixelsY(window, int(heightTwips * stretchY_ + 0.5))};
 }
 
 QWidget* Form::control(const char* name) const {

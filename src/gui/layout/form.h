@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSize>
 #include <QString>
 
 class QLabel;
@@ -47,8 +48,18 @@ public:
     // Every focusable control, in tab order.
     const QList<QWidget*>& tabOrder() const { return tabOrder_; }
 
+    // The client area the form needs, for one laid out as widthTwips x heightTwips at the
+    // default font: larger when the user's font made the form grow.
+    QSize clientSize(const QWidget* window, int widthTwips, int heightTwips) const;
+
 private:
     QWidget* control(const char* name) const;
+    // How much wider and taller than its table the form must be for every caption and text
+    // to show at the fonts it got; 1 where the table suffices.
+    void stretchToFit(const FormSpec& spec);
+
+    double stretchX_ = 1;
+    double stretchY_ = 1;
 
     QHash<QString, QWidget*> controls_;
     QList<QWidget*> tabOrder_;

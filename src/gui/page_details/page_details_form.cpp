@@ -76,8 +76,10 @@ void PageDetailsWindow::buildForm() {
             &PageDetailsWindow::editSettings);
 
     buildFileMenu();
-    resize(twipsToPixelsX(this, 12060),
-           twipsToPixelsY(this, 5910) + menuBar()->sizeHint().height());
+    // The window may grow, never shrink so far that a control is hidden.
+    const QSize clientSize = form.clientSize(this, 12060, 5910);
+    client->setMinimumSize(clientSize);
+    resize(clientSize.width(), clientSize.height() + menuBar()->sizeHint().height());
 }
 
 void PageDetailsWindow::buildFileMenu() {
