@@ -1,7 +1,8 @@
 // Takes the screenshots of the README's tour: the program's real windows on the real desktop,
 // filled in the way a new user fills them, each saved as a PNG file.
 //
-// Usage: pagewright_screenshots [OUTPUT_FOLDER]   (default: docs/screenshots)
+// Usage: pagewright_screenshots [OUTPUT_FOLDER [POINTS]]   (default: docs/screenshots)
+// POINTS sets the desktop's font size, to see the windows as a user of larger text does.
 // scripts/screenshots.sh builds it and runs it under Xvfb.
 
 #include "app/start.h"
@@ -14,11 +15,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFont>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -73,6 +76,11 @@ int main(int argc, char** argv) {
     pw::setUpApplication();
     const QString out =
         argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots");
+    if (argc > 2) {
+        QFont font = QApplication::font();
+        font.setPointSize(std::atoi(argv[2]));
+        QApplication::setFont(font);
+    }
     if (!QDir().mkpath(out)) {
         std::fprintf(stderr, "error: cannot create %s\n", qPrintable(out));
         return 1;
