@@ -5,6 +5,8 @@
 # the font system) and the same window empty. Offscreen, then under Xvfb with a window
 # manager (openbox), as on a desktop. Median of RUNS runs of each (default 20).
 #   scripts/bench-startup.sh [RUNS]
+# PW_STARTUP_BASELINE=PROBE adds another build's pw_startup_probe to the turns (e.g. the
+# program before a change), so both are measured under the same load.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 bin="$here/../build-bench/bench"
@@ -17,10 +19,14 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
 fi
 
 in_turns() {
+    local baseline=()
+    if [ -n "${PW_STARTUP_BASELINE:-}" ]; then
+        baseline=(::: "baseline, $1" "$PW_STARTUP_BASELINE")
+    fi
     "$bin/pw_startup_timer" --runs "$runs" -- \
         "bare QMainWindow with a label, $1" "$bin/pw_startup_bare" --label ::: \
         "bare QMainWindow, $1" "$bin/pw_startup_bare" ::: \
-        "Pagewright, $1" "$bin/pw_startup_probe"
+        "Pagewright, $1" "$bin/pw_startup_probe" "${baseline[@]}"
 }
 
 if [ "${1:-}" = --under-xvfb ]; then
