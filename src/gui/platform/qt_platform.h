@@ -68,6 +68,10 @@ private:
         double points;
         QString text;
     };
+    // Each gives the reason when the job failed, else nothing.
+    std::optional<QString> printToPdf(const QString& chosenFile, const QList<Line>& lines);
+    static std::optional<QString> paint(QPrinter& printer, const QList<Line>& lines);
+
     std::unique_ptr<QPrinter> printer_;
     double fontSize_ = 10;
     QList<Line> lines_; // printed since the last end, each in the size it was printed in
