@@ -73,8 +73,6 @@ QByteArray cacheBackupName(const Resolved& target) {
 
 } // namespace
 
-// Once a save has put whole new content in place, a backup an earlier interrupted save left
-// is stale: put back later, it would undo this save.
 void discardLeftBackup(int folder, const Resolved& target) {
     ::unlinkat(folder, besideBackupName(target).constData(), 0);
     ::unlink(QByteArray(cacheFolderName() + '/' + cacheBackupName(target)).constData());
@@ -202,8 +200,6 @@ Fd openExisting(int folder, const Resolved& target, const struct stat& expected,
 
 } // namespace
 
-// The save where a replacement cannot keep what the file is: a complete backup first, then
-// the new content over the old in the same file; on any failure the backup is put back.
 Problem writeInPlace(int folder, const Resolved& target, const struct stat& old,
                      const BytesSource& nextPiece) {
     Problem why;
