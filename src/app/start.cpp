@@ -1,5 +1,6 @@
 #include "app/start.h"
 
+#include "app/command_line.h"
 #include "core/settings/settings_file.h"
 #include "gui/page_details/frm_html.h"
 #include "gui/platform/qt_platform.h"
@@ -32,6 +33,8 @@ void setUpApplication() {
 }
 
 int runPagewright(int argc, char** argv) {
+    if (const std::optional<int> answered = answerCommandLine(argc, argv))
+        return *answered;
     QApplication app(argc, argv);
     setUpApplication();
 
