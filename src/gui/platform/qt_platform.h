@@ -49,7 +49,8 @@ public:
 bool isCompletePdf(const QByteArray& pdf);
 
 // Prints through QPrinter, one page after another, in the system's fixed-width font so that
-// HTML keeps its shape on paper.
+// HTML keeps its shape on paper. Printing to a PDF file saves the file as every save does
+// (writeFileSafely), and only once the PDF is whole.
 class QtPrinter final : public Printer {
 public:
     QtPrinter();
