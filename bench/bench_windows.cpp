@@ -13,9 +13,11 @@
 #include "core/page_details/page_details_file.h"
 #include "core/text/text_encoding.h"
 #include "gui/code_window/frm_html_code.h"
-#include "gui/page_details/frm_html.h"
+#include "gui/page_details/page_details_window.h"
 #include "support/recording_platform.h"
+#include "support/test_util.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -23,6 +25,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
@@ -39,15 +42,27 @@
 #include <vector>
 
 using namespace pw::bench;
-using pw::frmHTML;
 using pw::frmHTMLCode;
 using pw::MsgAnswer;
+using pw::PageDetailsWindow;
 using pw::test::RecordingPlatform;
 
 namespace {
 
 enum CodeFileItem { OpenHtmlItem = 1, SaveHtmlItem = 2 };
 enum TextFileItem { OpenTextItem = 1, SaveTextItem = 2 };
+
+pw::PageDetails detailsShown(const PageDetailsWindow& main) {
+    pw::PageDetails details;
+    const QList<QLineEdit*> boxes = pw::test::pageDetailsBoxes(&main);
+    for (int i = 0; i < pw::kPageDetailsLineCount; ++i)
+        details[i] = boxes[i]->text();
+    return details;
+}
+
+void triggerTextItem(PageDetailsWindow& main, TextFileItem item) {
+    main.findChild<QAction*>(QStringLiteral("mnuTextFileItem%1").arg(int(item)))->trigger();
+}
 
 // Delivers what a change left pending (layouts, scroll bar ranges) and paints the widget now,
 // as the screen would show it.
@@ -129,35 +144,36 @@ void inTurns(int turn, const std::vector<std::function<void()>>& steps,
 
 void BM_CreateHtml(benchmark::State& state) {
     RecordingPlatform desktop;
-    frmHTML main(desktop.platform(), settingsPath());
+    PageDetailsWindow main(desktop.platform(), settingsPath());
     const pw::PageDetails details = samplePageDetails();
-    main.txtTitle->setText(details.title);
-    main.txtWebText->setText(details.webText);
+    pw::test::pageDetailsBoxes(&main)[0]->setText(details.title);
+    pw::test::pageDetailsBoxes(&main)[1]->setText(details.webText);
+    const auto codeWindow = [&main] { return main.findChild<frmHTMLCode*>(); };
     bool ok = showExposed(&main);
 
     ShownWatcher watcher;
     qApp->installEventFilter(&watcher);
     double shownAt = 0;
     double create = 0, bare = 0;
-    const QString page = pw::html::generatePage(main.pageDetails());
+    const QString page = pw::html::generatePage(detailsShown(main));
     QSize codeWindowSize;
     int turn = 0;
     for (auto _ : state) {
         double createStep = 0;
         const auto createHtml = [&] {
             desktop.answers = {MsgAnswer::No}; // "Save HTML file before exiting?"
-            watcher.target = [&main]() -> QWidget* { return main.codeWindow(); };
+            watcher.target = [&codeWindow]() -> QWidget* { return codeWindow(); };
             watcher.onShown = [&] {
                 shownAt = nowSeconds();
-                codeWindowSize = main.codeWindow()->size();
-                ok = ok && main.codeWindow()->text() == page;
-                main.codeWindow()->close();
+                codeWindowSize = codeWindow()->size();
+                ok = ok && codeWindow()->text() == page;
+                codeWindow()->close();
             };
             watcher.arm();
             const double start = nowSeconds();
-            main.cmdHTML_Click();
+            main.findChild<QPushButton*>(QStringLiteral("cmdHTML"))->click();
             createStep = shownAt - start;
-            ok = ok && !main.codeWindow() && desktop.answers.isEmpty();
+            ok = ok && !codeWindow() && desktop.answers.isEmpty();
         };
         const auto bareDialog = [&] {
             // Built like the code window: parented to the main window, same size and text.
@@ -430,20 +446,20 @@ void BM_OpenPageDetails(benchmark::State& state) {
     const QByteArray fileBytes = *pw::encodePageDetails(sampleFields());
     bool ok = rawWrite(path, fileBytes, true);
     RecordingPlatform desktop;
-    frmHTML main(desktop.platform(), settingsPath());
+    PageDetailsWindow main(desktop.platform(), settingsPath());
     ok = showExposed(&main) && ok;
     double open = 0, command = 0, raw = 0;
     int turn = 0;
     for (auto _ : state) {
         // The page starts as a fresh one each time, so Open does not ask to save it first.
-        main.txtTitle->clear();
+        pw::test::pageDetailsBoxes(&main)[0]->clear();
         main.setModified(false);
         paintNow(&main);
         desktop.fileAnswers = {path};
         double openStep = 0;
         const auto openCommand = [&] {
             const double start = nowSeconds();
-            main.mnuTextFileItem_Click(OpenTextItem);
+            triggerTextItem(main, OpenTextItem);
             const double commandDone = nowSeconds();
             paintNow(&main);
             openStep = nowSeconds() - start;
@@ -457,7 +473,7 @@ void BM_OpenPageDetails(benchmark::State& state) {
         inTurns(turn++, {openCommand, rawStep});
         open += openStep;
         state.SetIterationTime(openStep);
-        ok = ok && main.fields() == sampleFields();
+        ok = ok && detailsShown(main) == sampleFields();
     }
     if (!ok || !desktop.messages.isEmpty() || desktop.unscriptedDialogs)
         state.SkipWithError("the page details did not open");
@@ -474,17 +490,15 @@ void BM_SavePageDetails(benchmark::State& state) {
     const QString path = benchFolder() + QStringLiteral("/details.txt");
     const QString rawPath = benchFolder() + QStringLiteral("/details-raw.txt");
     RecordingPlatform desktop;
-    frmHTML main(desktop.platform(), settingsPath());
+    PageDetailsWindow main(desktop.platform(), settingsPath());
     bool ok = showExposed(&main);
     const pw::PageDetails fields = sampleFields();
-    QList<QLineEdit*> boxes = {
-        main.txtTitle,          main.txtWebText, main.txtPicLink,          main.txtPicURL,
-        main.txtURLDescription, main.txtURL,     main.txtEmailDescription, main.txtEMail};
-    for (int i = 0; i < pw::kPageDetailsLineCount; ++i)
-        boxes[i]->setText(fields[size_t(i)]);
     const QByteArray fileBytes = *pw::encodePageDetails(fields);
     ok = ok && rawWrite(path, fileBytes, true) && rawWrite(rawPath, fileBytes, true);
-    main.dlgOpen.FileName = path;
+    // The page is the file's own, opened as a user would.
+    desktop.fileAnswers = {path};
+    triggerTextItem(main, OpenTextItem);
+    ok = ok && detailsShown(main) == fields && desktop.messages.isEmpty();
     double save = 0, raw = 0;
     int turn = 0;
     for (auto _ : state) {
@@ -492,7 +506,7 @@ void BM_SavePageDetails(benchmark::State& state) {
         double saveStep = 0;
         const auto saveCommand = [&] {
             const double start = nowSeconds();
-            main.mnuTextFileItem_Click(SaveTextItem);
+            triggerTextItem(main, SaveTextItem);
             saveStep = nowSeconds() - start;
         };
         const auto rawStep = [&] {
@@ -503,7 +517,7 @@ void BM_SavePageDetails(benchmark::State& state) {
         inTurns(turn++, {saveCommand, rawStep});
         save += saveStep;
         state.SetIterationTime(saveStep);
-        ok = ok && !main.Modified() && desktop.messages.size() == 1 &&
+        ok = ok && !main.isModified() && desktop.messages.size() == 1 &&
              desktop.messages.first().message.text.startsWith(QStringLiteral("Saved As"));
         desktop.messages.clear();
     }

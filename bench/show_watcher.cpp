@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace pw::bench {
@@ -16,17 +17,23 @@ namespace {
 int64_t gMain = 0;
 int64_t gApplication = 0;
 int64_t gExposed = 0;
+int64_t gPainted = 0;
+bool gHandlingExpose = false;
 
 void finish() {
     const int64_t shown = monotonicNs();
     // On a busy machine the processor time is steadier than the elapsed time.
     timespec cpu{};
     ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
-    std::printf("mark main %lld\nmark qapplication %lld\nmark exposed %lld\nmark shown %lld\n"
-                "cpu shown %lld\n",
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    std::printf("mark main %lld\nmark qapplication %lld\nmark exposed %lld\nmark painted %lld\n"
+                "mark shown %lld\ncpu shown %lld\nrss peak %lld\n",
                 static_cast<long long>(gMain), static_cast<long long>(gApplication),
-                static_cast<long long>(gExposed), static_cast<long long>(shown),
-                static_cast<long long>(int64_t(cpu.tv_sec) * 1000000000 + cpu.tv_nsec));
+                static_cast<long long>(gExposed), static_cast<long long>(gPainted),
+                static_cast<long long>(shown),
+                static_cast<long long>(int64_t(cpu.tv_sec) * 1000000000 + cpu.tv_nsec),
+                static_cast<long long>(usage.ru_maxrss));
     std::fflush(stdout);
     // Leaving through the event loop would run the window's close handling; the probe's work
     // is done, so it stops here.
@@ -39,15 +46,21 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Expose && gExposed == 0) {
-            auto* window = qobject_cast<QWindow*>(watched);
-            if (window && window->isTopLevel() && window->isExposed()) {
-                gExposed = monotonicNs();
-                // Runs once this expose, and the paint and flush it causes, are complete.
-                QTimer::singleShot(0, &finish);
-            }
-        }
-        return false;
+        if (event->type() != QEvent::Expose || gExposed != 0 || gHandlingExpose)
+            return false;
+        auto* window = qobject_cast<QWindow*>(watched);
+        if (!window || !window->isTopLevel() || !window->isExposed())
+            return false;
+        gExposed = monotonicNs();
+        // The window handles its first expose here and now, painting and flushing its
+        // content, so the moment it returns is the first paint.
+        gHandlingExpose = true;
+        QCoreApplication::sendEvent(watched, event);
+        gHandlingExpose = false;
+        gPainted = monotonicNs();
+        // Runs once the event loop answers again after that paint.
+        QTimer::singleShot(0, &finish);
+        return true;
     }
 };
 

@@ -1,6 +1,8 @@
-// Times a start-up probe as a whole process: the clock starts just before the process is
+// Times start-up probes as whole processes: the clock starts just before the process is
 // spawned, so loading the program and its libraries counts, and stops at the probe's "shown"
-// mark. Runs the probe many times and reports the median of each mark.
+// mark. Runs the probes in turns, so a change in the machine's load strikes each alike, and
+// reports the median of each mark, the peak resident memory, and each probe's ratio to the
+// first one, the floor.
 
 #include <algorithm>
 #include <cerrno>
@@ -84,6 +86,8 @@ Run runOnce(char** argv, int timeoutMs) {
             run.marksMs.emplace_back(name, double(ns - start) / 1e6);
         else if (word == "cpu")
             run.marksMs.emplace_back("cpu:" + name, double(ns) / 1e6);
+        else if (word == "rss")
+            run.marksMs.emplace_back("rss:" + name, double(ns) / 1024); // KiB to MiB
     }
     run.ok = !timedOut && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
              std::any_of(run.marksMs.begin(), run.marksMs.end(),
@@ -101,9 +105,32 @@ double median(std::vector<double> v) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: pw_startup_timer [--runs N] [--warmup N] [--label TEXT] "
-                         "-- PROBE [ARGS...]\n");
+    std::fprintf(stderr, "usage: pw_startup_timer [--runs N] [--warmup N] "
+                         "-- LABEL PROBE [ARGS...] [::: LABEL PROBE [ARGS...]]...\n"
+                         "The first probe is the floor the others are compared with.\n");
     return 2;
+}
+
+struct Probe {
+    std::string label;
+    std::vector<char*> argv; // ends with a null pointer
+    std::vector<std::string> order;
+    std::map<std::string, std::vector<double>> marks;
+};
+
+double medianOf(const Probe& probe, const std::string& mark) {
+    const auto found = probe.marks.find(mark);
+    return found == probe.marks.end() ? 0 : median(found->second);
+}
+
+void printProbe(const Probe& probe) {
+    std::printf("%s\n  %-16s %8s %8s %8s\n", probe.label.c_str(), "mark", "median", "min",
+                "max");
+    for (const std::string& name : probe.order) {
+        const std::vector<double>& v = probe.marks.at(name);
+        std::printf("  %-16s %8.1f %8.1f %8.1f\n", name.c_str(), median(v),
+                    *std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()));
+    }
 }
 
 } // namespace
@@ -111,7 +138,6 @@ int usage() {
 int main(int argc, char** argv) {
     int runs = 20;
     int warmup = 2;
-    std::string label;
     int i = 1;
     for (; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -123,47 +149,64 @@ int main(int argc, char** argv) {
             runs = std::atoi(argv[++i]);
         else if (arg == "--warmup")
             warmup = std::atoi(argv[++i]);
-        else if (arg == "--label")
-            label = argv[++i];
         else
             return usage();
     }
-    if (i + 1 >= argc || runs < 1 || warmup < 0)
+    if (i + 2 >= argc || runs < 1 || warmup < 0)
         return usage();
-    char** probe = argv + i + 1;
-    if (label.empty())
-        label = probe[0];
+    std::vector<Probe> probes;
+    for (++i; i < argc; ++i) {
+        if (probes.empty() || std::string(argv[i]) == ":::") {
+            if (std::string(argv[i]) == ":::")
+                ++i;
+            if (i + 1 >= argc)
+                return usage();
+            probes.push_back({argv[i], {}, {}, {}});
+            continue;
+        }
+        probes.back().argv.push_back(argv[i]);
+    }
+    for (Probe& probe : probes) {
+        if (probe.argv.empty())
+            return usage();
+        probe.argv.push_back(nullptr);
+    }
 
-    // Warm-up runs bring the program and its libraries into the page cache, like any start
+    // Warm-up runs bring the programs and their libraries into the page cache, like any start
     // but the first after boot; they are not counted.
     for (int w = 0; w < warmup; ++w)
-        if (!runOnce(probe, 20000).ok)
-            return 1;
-    std::vector<std::string> order;
-    std::map<std::string, std::vector<double>> marks;
-    std::vector<double> exited;
+        for (Probe& probe : probes)
+            if (!runOnce(probe.argv.data(), 20000).ok)
+                return 1;
     for (int r = 0; r < runs; ++r) {
-        const Run run = runOnce(probe, 20000);
-        if (!run.ok)
-            return 1;
-        for (const auto& [name, ms] : run.marksMs) {
-            if (!marks.count(name))
-                order.push_back(name);
-            marks[name].push_back(ms);
+        for (Probe& probe : probes) {
+            const Run run = runOnce(probe.argv.data(), 20000);
+            if (!run.ok)
+                return 1;
+            for (const auto& [name, value] : run.marksMs) {
+                if (!probe.marks.count(name))
+                    probe.order.push_back(name);
+                probe.marks[name].push_back(value);
+            }
+            probe.marks["(exited)"].push_back(run.exitedMs);
         }
-        exited.push_back(run.exitedMs);
     }
-    std::printf("%s: %d runs (%d warm-up runs not counted), ms since the process was spawned "
-                "(cpu: processor time used by then)\n",
-                label.c_str(), runs, warmup);
-    std::printf("  %-12s %8s %8s %8s\n", "mark", "median", "min", "max");
-    for (const std::string& name : order) {
-        const std::vector<double>& v = marks[name];
-        std::printf("  %-12s %8.1f %8.1f %8.1f\n", name.c_str(), median(v),
-                    *std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()));
+    std::printf("%d runs of each probe in turns (%d warm-up runs not counted); ms since the "
+                "process was spawned (cpu: processor time used by then; rss: peak resident "
+                "memory in MiB)\n",
+                runs, warmup);
+    for (Probe& probe : probes) {
+        probe.order.push_back("(exited)");
+        printProbe(probe);
     }
-    std::printf("  %-12s %8.1f %8.1f %8.1f\n", "(exited)", median(exited),
-                *std::min_element(exited.begin(), exited.end()),
-                *std::max_element(exited.begin(), exited.end()));
+    const Probe& floor = probes.front();
+    std::printf("\n| Probe | first paint | answering | cpu | peak RSS | paint ratio | RSS ratio |\n"
+                "|---|---|---|---|---|---|---|\n");
+    for (const Probe& probe : probes)
+        std::printf("| %s | %.1f ms | %.1f ms | %.1f ms | %.1f MiB | %.2f | %.2f |\n",
+                    probe.label.c_str(), medianOf(probe, "painted"), medianOf(probe, "shown"),
+                    medianOf(probe, "cpu:shown"), medianOf(probe, "rss:peak"),
+                    medianOf(probe, "painted") / medianOf(floor, "painted"),
+                    medianOf(probe, "rss:peak") / medianOf(floor, "rss:peak"));
     return 0;
 }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Start-up time as a whole process, from spawn until the page details window is shown, with a
-# bare Qt window as the floor (and one showing a line of text, which starts the font system):
-# offscreen, then under Xvfb. Median of RUNS runs (default 20).
+# Start-up time and peak memory as whole processes, from spawn until the page details window is
+# painted and until the event loop answers, with two floors run in turns with it: a bare
+# QMainWindow of the same size showing one label (the reference: any window with text starts
+# the font system) and the same window empty. Offscreen, then under Xvfb with a window
+# manager (openbox), as on a desktop. Median of RUNS runs of each (default 20).
 #   scripts/bench-startup.sh [RUNS]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -14,20 +16,26 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
     trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 fi
 
-time_both() {
-    "$bin/pw_startup_timer" --runs "$runs" --label "bare Qt window, $1" -- "$bin/pw_startup_bare"
-    "$bin/pw_startup_timer" --runs "$runs" --label "bare Qt window with a label, $1" -- \
-        "$bin/pw_startup_bare" --label
-    "$bin/pw_startup_timer" --runs "$runs" --label "Pagewright, $1" -- "$bin/pw_startup_probe"
+in_turns() {
+    "$bin/pw_startup_timer" --runs "$runs" -- \
+        "bare QMainWindow with a label, $1" "$bin/pw_startup_bare" --label ::: \
+        "bare QMainWindow, $1" "$bin/pw_startup_bare" ::: \
+        "Pagewright, $1" "$bin/pw_startup_probe"
 }
 
 if [ "${1:-}" = --under-xvfb ]; then
     runs="$2"
-    QT_QPA_PLATFORM=xcb time_both Xvfb
+    openbox >/dev/null 2>&1 &
+    wm=$!
+    sleep 1 # lets the window manager take the screen before the first window maps
+    QT_QPA_PLATFORM=xcb in_turns "Xvfb + openbox"
+    kill "$wm"
     exit 0
 fi
 
 runs="${1:-20}"
+source "$here/common.sh"
+pw_install_missing xvfb xauth openbox
 bash "$here/bench.sh" --build-only
-QT_QPA_PLATFORM=offscreen time_both offscreen
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --under-xvfb "$runs"
+QT_QPA_PLATFORM=offscreen in_turns offscreen
+xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" bash "$0" --under-xvfb "$runs"

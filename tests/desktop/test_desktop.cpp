@@ -1,7 +1,7 @@
 #include "app/start.h"
 #include "gui/code_window/frm_html_code.h"
 #include "gui/dialogs/insert_dialogs.h"
-#include "gui/page_details/frm_html.h"
+#include "gui/page_details/page_details_window.h"
 #include "gui/settings/frm_setting.h"
 #include "support/recording_platform.h"
 
@@ -23,7 +23,7 @@ using pw::test::RecordingPlatform;
 std::unique_ptr<QWidget> makeWindow(const QString& kind, pw::Platform& platform,
                                     const QString& settingsPath, pw::frmHTMLCode& code) {
     if (kind == QLatin1String("frmHTML"))
-        return std::make_unique<pw::frmHTML>(platform, settingsPath);
+        return std::make_unique<pw::PageDetailsWindow>(platform, settingsPath);
     if (kind == QLatin1String("frmHTMLCode"))
         return std::make_unique<pw::frmHTMLCode>(platform);
     if (kind == QLatin1String("frmSetting"))

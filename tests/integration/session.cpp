@@ -20,7 +20,7 @@ Session::Session(const std::optional<QByteArray>& settings) {
     if (settings)
         writeBytes(settingsPath(), *settings);
     desktop.folder = dir.path();
-    window = std::make_unique<frmHTML>(desktop.platform(), settingsPath());
+    window = std::make_unique<PageDetailsWindow>(desktop.platform(), settingsPath());
     window->show();
     window->activateWindow();
     if (!QTest::qWaitForWindowActive(window.get()))
@@ -57,14 +57,14 @@ bool Session::createHtml(const std::function<void(frmHTMLCode&)>& inside) {
     bool closedByTest = true;
     bool opened = false;
     whenIdle([&] {
-        const QPointer<frmHTMLCode> code = window->codeWindow();
+        const QPointer<frmHTMLCode> code = window->findChild<frmHTMLCode*>();
         if (!code)
             return;
         opened = true;
         inside(*code);
         closedByTest = closeLeftoverModal(code);
     });
-    QTest::mouseClick(window->cmdHTML, Qt::LeftButton);
+    QTest::mouseClick(window->findChild<QPushButton*>("cmdHTML"), Qt::LeftButton);
     return opened && closedByTest;
 }
 

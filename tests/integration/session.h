@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gui/code_window/frm_html_code.h"
-#include "gui/page_details/frm_html.h"
+#include "gui/page_details/page_details_window.h"
 #include "support/recording_platform.h"
 
 #include <QStringList>
@@ -42,7 +42,7 @@ struct Session {
 
     QTemporaryDir dir;
     RecordingPlatform desktop;
-    std::unique_ptr<frmHTML> window;
+    std::unique_ptr<PageDetailsWindow> window;
 };
 
 // The eight boxes' names in the order of the page details file.

@@ -255,7 +255,7 @@ void TestEndToEnd::createInsertSaveCloseAndOpenAgain() {
     Session session;
     typePage(session, kPage);
     QCOMPARE(session.pageTexts(), kPage);
-    QVERIFY(session.window->Modified());
+    QVERIFY(session.window->isModified());
 
     const QString saved = session.path(QStringLiteral("garden.html"));
     const QString inserted = QStringLiteral(
@@ -277,7 +277,7 @@ void TestEndToEnd::createInsertSaveCloseAndOpenAgain() {
         generated = textOf(code);
         titleAtOpen = code.windowTitle();
         modifiedAtOpen = code.Modified();
-        pageModifiedInside = session.window->Modified();
+        pageModifiedInside = session.window->isModified();
 
         caretBeforeBodyEnd(code);
         insert(session, code,
@@ -332,7 +332,7 @@ void TestEndToEnd::createInsertSaveCloseAndOpenAgain() {
 
     // Control is back with the page details window; the code window is gone.
     QVERIFY(firstWindow.isNull());
-    QVERIFY(!session.window->codeWindow());
+    QVERIFY(!session.window->findChild<frmHTMLCode*>());
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(session.window->isVisible());
     QVERIFY(session.window->isEnabled());
@@ -342,7 +342,7 @@ void TestEndToEnd::createInsertSaveCloseAndOpenAgain() {
     for (QWidget* topLevel : QApplication::topLevelWidgets())
         QVERIFY2(topLevel == session.window.get() || !topLevel->isVisible(),
                  qPrintable(topLevel->objectName()));
-    QVERIFY(!session.window->Modified());
+    QVERIFY(!session.window->isModified());
     QCOMPARE(session.pageTexts(), kPage);
 
     // Second round: a fresh code window with the generated page, then the saved file.
@@ -383,7 +383,7 @@ void TestEndToEnd::createInsertSaveCloseAndOpenAgain() {
              QStringList({QStringLiteral("Save HTML file? | Save File? | YesNoCancel | question"),
                           kClosePrompt}));
     QCOMPARE(readBytes(saved), expectedBytes);
-    QVERIFY(!session.window->codeWindow());
+    QVERIFY(!session.window->findChild<frmHTMLCode*>());
     QCOMPARE(session.desktop.unscriptedMessages, 0);
     QCOMPARE(session.desktop.unscriptedDialogs, 0);
 }
@@ -423,7 +423,7 @@ void TestEndToEnd::settingsBecomeThePageDefaults() {
         session.desktop.answers = {MsgAnswer::No};
         code.mnuHTMLFileItem.at(CloseHtml)->trigger();
     }));
-    QVERIFY(!session.window->Modified());
+    QVERIFY(!session.window->isModified());
 
     const QStringList dialogBoxes = {
         "txtTitleSettings", "txtPicLink",          "txtPicURLSettings", "txtWebsiteDescription",
@@ -432,7 +432,10 @@ void TestEndToEnd::settingsBecomeThePageDefaults() {
     QString dialogName, dialogTitle;
     const bool handled = session.withModal(
         session.window.get(),
-        [&] { QTest::mouseClick(session.window->cmdSettings, Qt::LeftButton); },
+        [&] {
+            QTest::mouseClick(session.window->findChild<QPushButton*>("cmdSettings"),
+                              Qt::LeftButton);
+        },
         [&](QWidget* dialog) {
             dialogName = dialog->objectName();
             dialogTitle = dialog->windowTitle();
@@ -457,16 +460,17 @@ void TestEndToEnd::settingsBecomeThePageDefaults() {
                                  typed[3], typed[4],
                                  typed[5], typed[6]};
     QCOMPARE(session.pageTexts(), afterOk);
-    QVERIFY(session.window->Modified());
+    QVERIFY(session.window->isModified());
     QCOMPARE(readBytes(session.settingsPath()), settingsFileBytes(typed));
 
     // New on the modified page asks first; "No" resets it to the new defaults, read back.
     session.desktop.answers = {MsgAnswer::No};
-    session.window->mnuTextFileItem.at(NewPage)->trigger();
+    session.window->findChild<QAction*>(QStringLiteral("mnuTextFileItem%1").arg(NewPage))
+        ->trigger();
     const QStringList afterNew = {readBack[0], QString(),   readBack[1], readBack[2],
                                   readBack[3], readBack[4], readBack[5], readBack[6]};
     QCOMPARE(session.pageTexts(), afterNew);
-    QVERIFY(!session.window->Modified());
+    QVERIFY(!session.window->isModified());
     QCOMPARE(session.window->windowTitle(), QStringLiteral("Pagewright - Untitled"));
     QCOMPARE(describeMessages(session.desktop),
              QStringList(
@@ -527,7 +531,7 @@ void TestEndToEnd::exitPromptThroughTheCloseButton() {
     }
     // A program that keeps running keeps the page as it was, still to be saved.
     if (!programEnds) {
-        QVERIFY(session.window->Modified());
+        QVERIFY(session.window->isModified());
         QCOMPARE(session.box(QStringLiteral("txtTitle"))->text(),
                  QStringLiteral("Anna's Caf\u00e9"));
     }

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QTest>
 
 namespace pw::test {
 
@@ -33,20 +34,25 @@ PageWindow::PageWindow(const std::optional<QByteArray>& settings) {
     if (settings)
         writeBytes(settingsPath(), *settings);
     desktop.folder = dir.path();
-    window = std::make_unique<frmHTML>(desktop.platform(), settingsPath());
+    window = std::make_unique<PageDetailsWindow>(desktop.platform(), settingsPath());
 }
 
 void PageWindow::fill(const QStringList& eightValues) {
-    const QStringList names = pageBoxNames();
+    const QList<QLineEdit*> boxes = pageDetailsBoxes(window.get());
     for (int i = 0; i < 8; ++i)
-        window->findChild<QLineEdit*>(names[i])->setText(eightValues.value(i));
+        boxes[i]->setText(eightValues.value(i));
+}
+
+void PageWindow::trigger(int item) {
+    auto* action = window->findChild<QAction*>(QStringLiteral("mnuTextFileItem%1").arg(item));
+    QVERIFY(action);
+    action->trigger();
 }
 
 QStringList PageWindow::boxTexts() const {
-    const QStringList names = pageBoxNames();
     QStringList texts;
-    for (const QString& name : names)
-        texts << window->findChild<QLineEdit*>(name)->text();
+    for (const QLineEdit* box : pageDetailsBoxes(window.get()))
+        texts << box->text();
     return texts;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/page_details/frm_html.h"
+#include "gui/page_details/page_details_window.h"
 #include "support/recording_platform.h"
 
 #include <QStringList>
@@ -28,11 +28,12 @@ struct PageWindow {
     // Fills the eight boxes in file order, as the program would.
     void fill(const QStringList& eightValues);
     QStringList boxTexts() const;
-    void trigger(int menuIndex) { window->mnuTextFileItem.at(menuIndex)->trigger(); }
+    // Runs the File menu's command of that number, as a click on its item does.
+    void trigger(int item);
 
     QTemporaryDir dir;
     RecordingPlatform desktop;
-    std::unique_ptr<frmHTML> window;
+    std::unique_ptr<PageDetailsWindow> window;
 };
 
 } // namespace pw::test

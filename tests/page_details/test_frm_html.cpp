@@ -3,6 +3,7 @@
 #include "gui/code_window/frm_html_code.h"
 #include "gui/layout/form_layout.h"
 #include "gui/settings/frm_setting.h"
+#include "support/form_invariants.h"
 #include "support/test_util.h"
 
 #include <QAction>
@@ -37,30 +38,37 @@ QLineEdit* box(const PageWindow& page, const QString& name) {
     return page.window->findChild<QLineEdit*>(name);
 }
 
+QPushButton* button(const PageWindow& page, const char* name) {
+    return page.window->findChild<QPushButton*>(QLatin1String(name));
+}
+
+frmHTMLCode* codeWindowOf(const PageWindow& page) {
+    return page.window->findChild<frmHTMLCode*>(QStringLiteral("frmHTMLCode"));
+}
+
 // What a Create HTML run showed, collected inside the modal code window.
 struct CodeWindowSeen {
-    frmHTMLCode* window = nullptr;
+    bool shown = false;
     bool modal = false;
     QString text;
-    bool codeModified = false;
     bool pageModified = true;
 };
 
 CodeWindowSeen createHtml(PageWindow& page) {
     CodeWindowSeen seen;
     whenIdle([&] {
-        seen.window = page.window->codeWindow();
-        if (!seen.window)
+        frmHTMLCode* window = codeWindowOf(page);
+        seen.shown = window != nullptr;
+        if (!window)
             return;
-        seen.modal = seen.window->isModal() && seen.window == activeModal();
-        seen.text = seen.window->text();
-        seen.codeModified = seen.window->Modified();
-        seen.pageModified = page.window->Modified();
+        seen.modal = window->isModal() && window == activeModal();
+        seen.text = window->text();
+        seen.pageModified = page.window->isModified();
         // Closing asks whether to save the HTML; this test keeps nothing.
         page.desktop.answers.append(MsgAnswer::No);
-        seen.window->close();
+        window->close();
     });
-    page.window->cmdHTML->click();
+    button(page, "cmdHTML")->click();
     page.desktop.answers.clear();
     return seen;
 }
@@ -72,16 +80,12 @@ class TestFrmHtml : public QObject {
 private Q_SLOTS:
     void firstStartWithoutSettingsFile();
     void loadFillsSevenBoxesTrimmed();
-    void labels_data();
-    void labels();
-    void boxes_data();
-    void boxes();
+    void controls_data();
+    void controls();
+    void formHasNoProblems();
     void groupHeadingsStandAboveTheirBoxes_data();
     void groupHeadingsStandAboveTheirBoxes();
-    void clientAreaAndButtons();
     void tabOrder();
-    void accessKeyMovesFocus_data();
-    void accessKeyMovesFocus();
     void fileMenu();
     void editingSetsModified_data();
     void editingSetsModified();
@@ -89,18 +93,18 @@ private Q_SLOTS:
     void lengthLimit();
     void createHtmlShowsTheDocument();
     void createHtmlStartsFromAnEmptyCodeWindowEachTime();
-    void settingsApply_data();
-    void settingsApply();
-    void settingsButtonOpensTheDialogModally();
+    void settingsDialog_data();
+    void settingsDialog();
 };
 
 void TestFrmHtml::firstStartWithoutSettingsFile() {
     PageWindow page;
     QCOMPARE(page.boxTexts(), QStringList(8, QString()));
-    QVERIFY(!page.window->Modified());
+    QVERIFY(!page.window->isModified());
     QCOMPARE(page.window->windowTitle(), QStringLiteral("Pagewright - Untitled"));
     QCOMPARE(page.window->focusWidget(), box(page, "txtTitle"));
     QCOMPARE(readBytes(page.settingsPath()).size(), 0);
+    QVERIFY(page.desktop.messages.isEmpty());
 
     page.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(page.window.get()));
@@ -112,81 +116,86 @@ void TestFrmHtml::loadFillsSevenBoxesTrimmed() {
                                    "Write  to us", "webmaster"}));
     QCOMPARE(page.boxTexts(), QStringList({"Home", "", "album.htm", "photo.jpg", "Links",
                                            "links.htm", "Write  to us", "webmaster"}));
-    QVERIFY(!page.window->Modified());
+    QVERIFY(!page.window->isModified());
 }
 
-void TestFrmHtml::labels_data() {
-    QTest::addColumn<QString>("label");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<QString>("buddy");
-    QTest::newRow("Label4") << "Label4"
-                            << "&Title"
-                            << "txtTitle";
-    QTest::newRow("Label3") << "Label3"
-                            << "Te&xt"
-                            << "txtWebText";
-    QTest::newRow("Label8") << "Label8"
-                            << "Picture &Link"
-                            << "txtPicLink";
-    QTest::newRow("Label6") << "Label6"
-                            << "&Picture (URL)"
-                            << "txtPicURL";
-    QTest::newRow("Label5") << "Label5"
-                            << "&Description"
-                            << "txtURLDescription";
-    QTest::newRow("Label1") << "Label1"
-                            << "&Website URL"
-                            << "txtURL";
-    QTest::newRow("Label7") << "Label7"
-                            << "D&escription"
-                            << "txtEmailDescription";
-    QTest::newRow("Label2") << "Label2"
-                            << "E&Mail Address"
-                            << "txtEMail";
-    QTest::newRow("Label9") << "Label9"
-                            << "Picture Hyperlink"
-                            << "";
-    QTest::newRow("Label10") << "Label10"
-                             << "Hyperlink"
-                             << "";
-    QTest::newRow("Label11") << "Label11"
-                             << "Email Link"
-                             << "";
-}
-
-void TestFrmHtml::labels() {
-    QFETCH(QString, label);
-    QFETCH(QString, caption);
-    QFETCH(QString, buddy);
-    PageWindow page;
-    auto* l = page.window->findChild<QLabel*>(label);
-    QVERIFY(l);
-    QCOMPARE(l->text(), caption);
-    QCOMPARE(l->font().pointSizeF(), 12.0);
-    QCOMPARE(l->buddy() ? l->buddy()->objectName() : QString(), buddy);
-    // The caption is not cut: it is as wide as its text, or reaches the box it names.
-    const QWidget* b = l->buddy();
-    QVERIFY(l->width() >= l->sizeHint().width() ||
-            (b && b->x() > l->x() && l->geometry().right() + 1 == b->x()));
-}
-
-void TestFrmHtml::boxes_data() {
+void TestFrmHtml::controls_data() {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<double>("points"); // 0: the application's default size
-    QTest::newRow("txtTitle") << "txtTitle" << 13.5;
-    QTest::newRow("txtWebText") << "txtWebText" << 12.0;
-    for (const QString& name : pageBoxNames().mid(2))
-        QTest::newRow(qPrintable(name)) << name << 0.0;
+    QTest::addColumn<QString>("caption"); // a box has none
+    QTest::addColumn<double>("points");   // 0: the application's default size
+    QTest::addColumn<int>("accessKey");   // with Alt; 0: none moves the focus
+    QTest::addColumn<QString>("focused"); // where the access key puts the focus
+    const auto row = [](const char* name, const char* caption, double points, int key = 0,
+                        const char* focused = "") {
+        QTest::newRow(name) << QString::fromUtf8(name) << QString::fromUtf8(caption) << points
+                            << key << QString::fromUtf8(focused);
+    };
+    row("Label4", "&Title", 12, Qt::Key_T, "txtTitle");
+    row("Label3", "Te&xt", 12, Qt::Key_X, "txtWebText");
+    row("Label8", "Picture &Link", 12, Qt::Key_L, "txtPicLink");
+    row("Label6", "&Picture (URL)", 12, Qt::Key_P, "txtPicURL");
+    row("Label5", "&Description", 12, Qt::Key_D, "txtURLDescription");
+    row("Label1", "&Website URL", 12, Qt::Key_W, "txtURL");
+    row("Label7", "D&escription", 12, Qt::Key_E, "txtEmailDescription");
+    row("Label2", "E&Mail Address", 12, Qt::Key_M, "txtEMail");
+    row("Label9", "Picture Hyperlink", 12);
+    row("Label10", "Hyperlink", 12);
+    row("Label11", "Email Link", 12);
+    row("cmdHTML", "&Create HTML ...", 0);
+    row("cmdSettings", "&Settings ...", 0);
+    row("txtTitle", "", 13.5);
+    row("txtWebText", "", 12);
+    for (const char* name : {"txtPicLink", "txtPicURL", "txtURLDescription", "txtURL",
+                             "txtEmailDescription", "txtEMail"})
+        row(name, "", 0);
 }
 
-void TestFrmHtml::boxes() {
+void TestFrmHtml::controls() {
     QFETCH(QString, name);
+    QFETCH(QString, caption);
     QFETCH(double, points);
+    QFETCH(int, accessKey);
+    QFETCH(QString, focused);
     PageWindow page;
-    QLineEdit* b = box(page, name);
-    QVERIFY(b);
-    QCOMPARE(b->font().pointSizeF(), points > 0 ? points : QApplication::font().pointSizeF());
-    QVERIFY(b->isEnabled() && !b->isReadOnly());
+    QWidget* control = page.window->findChild<QWidget*>(name);
+    QVERIFY(control);
+    QVERIFY(control->isEnabled());
+    QCOMPARE(control->property("text").toString(), caption);
+    QCOMPARE(control->font().pointSizeF(), points > 0 ? points : QApplication::font().pointSizeF());
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        QVERIFY(!edit->isReadOnly());
+    if (!accessKey)
+        return;
+    page.window->show();
+    page.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(page.window.get()));
+    button(page, "cmdSettings")->setFocus();
+    QTest::keyClick(page.window.get(), Qt::Key(accessKey), Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), box(page, focused));
+}
+
+void TestFrmHtml::formHasNoProblems() {
+    PageWindow page;
+    page.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.window.get()));
+    const QWidget* client = page.window->centralWidget();
+    QVERIFY(qAbs(client->width() - twipsToPixelsX(client, 12060)) <= 1);
+    QVERIFY(qAbs(client->height() - twipsToPixelsY(client, 5910)) <= 1);
+    // The form was drawn with neighbours sharing their edge line, one pixel deep: a label
+    // reaching its box, stacked boxes, a group heading over its first box. The look depends on
+    // it, so these stay; anything else is a fault.
+    const QStringList sharedEdges = {"Label4 overlaps txtTitle",
+                                     "Label3 overlaps txtWebText",
+                                     "Label8 overlaps Label6",
+                                     "txtPicLink overlaps txtPicURL",
+                                     "txtPicLink overlaps Label9",
+                                     "Label5 overlaps Label1",
+                                     "txtURLDescription overlaps txtURL",
+                                     "txtURLDescription overlaps Label10",
+                                     "Label7 overlaps Label2",
+                                     "txtEmailDescription overlaps txtEMail",
+                                     "txtEmailDescription overlaps Label11"};
+    QCOMPARE(formProblems(page.window.get(), PageDetailsWindow::formSpec()), sharedEdges);
 }
 
 void TestFrmHtml::groupHeadingsStandAboveTheirBoxes_data() {
@@ -218,22 +227,6 @@ void TestFrmHtml::groupHeadingsStandAboveTheirBoxes() {
     QVERIFY(a.top() < b.top());
 }
 
-void TestFrmHtml::clientAreaAndButtons() {
-    PageWindow page;
-    page.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(page.window.get()));
-    const QWidget* client = page.window->centralWidget();
-    QVERIFY(qAbs(client->width() - twipsToPixelsX(client, 12060)) <= 1);
-    QVERIFY(qAbs(client->height() - twipsToPixelsY(client, 5910)) <= 1);
-    // Every control lies inside the client area.
-    for (const QWidget* child : client->findChildren<QWidget*>())
-        QVERIFY2(client->rect().contains(child->geometry()), qPrintable(child->objectName()));
-    QCOMPARE(page.window->cmdHTML->text(), QStringLiteral("&Create HTML ..."));
-    QCOMPARE(page.window->cmdSettings->text(), QStringLiteral("&Settings ..."));
-    QCOMPARE(page.window->cmdHTML->objectName(), QStringLiteral("cmdHTML"));
-    QCOMPARE(page.window->cmdSettings->objectName(), QStringLiteral("cmdSettings"));
-}
-
 void TestFrmHtml::tabOrder() {
     PageWindow page;
     QStringList order;
@@ -248,31 +241,6 @@ void TestFrmHtml::tabOrder() {
     QCOMPARE(w->objectName(), QStringLiteral("txtTitle"));
 }
 
-void TestFrmHtml::accessKeyMovesFocus_data() {
-    QTest::addColumn<int>("key");
-    QTest::addColumn<QString>("target");
-    QTest::newRow("Alt+T") << int(Qt::Key_T) << "txtTitle";
-    QTest::newRow("Alt+X") << int(Qt::Key_X) << "txtWebText";
-    QTest::newRow("Alt+L") << int(Qt::Key_L) << "txtPicLink";
-    QTest::newRow("Alt+P") << int(Qt::Key_P) << "txtPicURL";
-    QTest::newRow("Alt+D") << int(Qt::Key_D) << "txtURLDescription";
-    QTest::newRow("Alt+W") << int(Qt::Key_W) << "txtURL";
-    QTest::newRow("Alt+E") << int(Qt::Key_E) << "txtEmailDescription";
-    QTest::newRow("Alt+M") << int(Qt::Key_M) << "txtEMail";
-}
-
-void TestFrmHtml::accessKeyMovesFocus() {
-    QFETCH(int, key);
-    QFETCH(QString, target);
-    PageWindow page;
-    page.window->show();
-    page.window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(page.window.get()));
-    page.window->cmdSettings->setFocus();
-    QTest::keyClick(page.window.get(), Qt::Key(key), Qt::AltModifier);
-    QCOMPARE(QApplication::focusWidget(), box(page, target));
-}
-
 void TestFrmHtml::fileMenu() {
     PageWindow page;
     QMenu* menu = page.window->findChild<QMenu*>("mnuFileText");
@@ -281,12 +249,12 @@ void TestFrmHtml::fileMenu() {
     QCOMPARE(page.window->menuBar()->actions(), QList<QAction*>({menu->menuAction()}));
     const QStringList captions = {"&New",         "&Open ...",  "&Save",
                                   "Save &As ...", "&Print ...", "Exit"};
-    QCOMPARE(menu->actions(), page.window->mnuTextFileItem);
+    const QList<QAction*> items = menu->actions();
+    QCOMPARE(items.size(), captions.size());
     for (int i = 0; i < captions.size(); ++i) {
-        QAction* item = page.window->mnuTextFileItem.at(i);
-        QCOMPARE(item->text(), captions[i]);
-        QCOMPARE(item->objectName(), QStringLiteral("mnuTextFileItem%1").arg(i));
-        QVERIFY(item->shortcut().isEmpty());
+        QCOMPARE(items[i]->text(), captions[i]);
+        QCOMPARE(items[i]->objectName(), QStringLiteral("mnuTextFileItem%1").arg(i));
+        QVERIFY(items[i]->shortcut().isEmpty());
     }
 }
 
@@ -300,29 +268,29 @@ void TestFrmHtml::editingSetsModified() {
     QFETCH(QString, name);
     PageWindow page(settingsBytes({"Title", "link", "pic", "desc", "url", "edesc", "mail"}));
     QLineEdit* b = box(page, name);
-    QVERIFY(!page.window->Modified());
+    QVERIFY(!page.window->isModified());
 
     QTest::keyClick(b, Qt::Key_A);
-    QVERIFY(page.window->Modified());
+    QVERIFY(page.window->isModified());
 
     page.window->setModified(false);
     QTest::keyClick(b, Qt::Key_Backspace);
-    QVERIFY(page.window->Modified());
+    QVERIFY(page.window->isModified());
 
     // Setting the text it already holds is no change.
     page.window->setModified(false);
     b->setText(b->text());
-    QVERIFY(!page.window->Modified());
+    QVERIFY(!page.window->isModified());
 
     // A change made by the program counts like a typed one.
     b->setText(QStringLiteral("set by the program"));
-    QVERIFY(page.window->Modified());
+    QVERIFY(page.window->isModified());
 
     // Only Create HTML, load, save and reset clear it, never another edit.
     for (const QString& other : pageBoxNames()) {
         page.window->setModified(false);
         box(page, other)->setText(QStringLiteral("other"));
-        QVERIFY(page.window->Modified());
+        QVERIFY(page.window->isModified());
     }
 }
 
@@ -354,17 +322,16 @@ void TestFrmHtml::lengthLimit() {
 void TestFrmHtml::createHtmlShowsTheDocument() {
     PageWindow page;
     page.fill(kHomePage);
-    QVERIFY(page.window->Modified());
+    QVERIFY(page.window->isModified());
 
     const CodeWindowSeen seen = createHtml(page);
-    QVERIFY(seen.window);
+    QVERIFY(seen.shown);
     QVERIFY(seen.modal);
     QCOMPARE(seen.text, kHomeDocument);
-    QVERIFY(seen.codeModified);
     QVERIFY(!seen.pageModified);
 
-    QVERIFY(!page.window->codeWindow());
-    QVERIFY(!page.window->Modified());
+    QVERIFY(!codeWindowOf(page));
+    QVERIFY(!page.window->isModified());
     QCOMPARE(page.boxTexts(), kHomePage);
     QCOMPARE(page.window->windowTitle(), QStringLiteral("Pagewright - Untitled"));
 }
@@ -386,65 +353,58 @@ void TestFrmHtml::createHtmlStartsFromAnEmptyCodeWindowEachTime() {
                             "\t<FONT SIZE=6><P></P>\r\n\t<FONT SIZE=4><P></P>\r\n"
                             "\t<P></FONT><A HREF=\" \"><FONT SIZE=2> </FONT></A><FONT SIZE=2> "
                             "</P>\r\n</BODY>\r\n</HTML>"));
-    QVERIFY(second.codeModified);
-    QVERIFY(!page.window->Modified());
-    QVERIFY(!page.window->codeWindow());
+    QVERIFY(!page.window->isModified());
+    QVERIFY(!codeWindowOf(page));
 }
 
-void TestFrmHtml::settingsApply_data() {
-    QTest::addColumn<QStringList>("values");
+void TestFrmHtml::settingsDialog_data() {
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<bool>("ok");
     QTest::addColumn<bool>("modified");
     QTest::newRow("new values, blanks kept")
-        << QStringList({"  New Title  ", "l", "p", "d", "u", "e", "m"}) << true;
+        << QStringList({"  New Title  ", "l", "p", "d", "u", "e", "m"}) << true << true;
     QTest::newRow("one value differs")
-        << QStringList({"Title", "link", "pic", "desc", "url", "edesc", "other"}) << true;
+        << QStringList({"Title", "link", "pic", "desc", "url", "edesc", "other"}) << true << true;
     QTest::newRow("the same values")
-        << QStringList({"Title", "link", "pic", "desc", "url", "edesc", "mail"}) << false;
+        << QStringList({"Title", "link", "pic", "desc", "url", "edesc", "mail"}) << true << false;
+    QTest::newRow("cancelled") << QStringList({"  New Title  ", "l", "p", "d", "u", "e", "m"})
+                               << false << false;
 }
 
-void TestFrmHtml::settingsApply() {
-    QFETCH(QStringList, values);
+// The Settings button opens the Settings dialog modally; its OK puts the seven values, exactly
+// as typed, into the page's boxes (the page text stays), and Cancel leaves the page alone.
+void TestFrmHtml::settingsDialog() {
+    QFETCH(QStringList, typed);
+    QFETCH(bool, ok);
     QFETCH(bool, modified);
-    PageWindow page(settingsBytes({"Title", "link", "pic", "desc", "url", "edesc", "mail"}));
+    const QStringList stored = {"Title", "link", "pic", "desc", "url", "edesc", "mail"};
+    PageWindow page(settingsBytes(stored));
     box(page, "txtWebText")->setText(QStringLiteral("my own text"));
     page.window->setModified(false);
+    const QStringList before = page.boxTexts();
 
-    const SettingsRecord record{values[0], {},        values[1], values[2],
-                                values[3], values[4], values[5], values[6]};
-    page.window->applySettings(record);
-    QCOMPARE(page.boxTexts(), QStringList({values[0], "my own text", values[1], values[2],
-                                           values[3], values[4], values[5], values[6]}));
-    QCOMPARE(page.window->Modified(), modified);
-}
-
-void TestFrmHtml::settingsButtonOpensTheDialogModally() {
-    PageWindow page;
-    page.fill(kHomePage);
-    page.window->setModified(false);
     bool opened = false;
-    bool hasControls = false;
     whenIdle([&] {
-        QWidget* modal = activeModal();
-        auto* dialog = qobject_cast<frmSetting*>(modal);
-        opened = dialog != nullptr;
-        auto* title = modal ? modal->findChild<QLineEdit*>("txtTitleSettings") : nullptr;
-        auto* ok = modal ? modal->findChild<QPushButton*>("cmdOK") : nullptr;
-        hasControls = title && ok;
-        if (hasControls) {
-            title->setText(QStringLiteral("  Typed  "));
-            ok->click();
-        } else if (modal) {
-            modal->close();
-        }
+        QWidget* dialog = activeModal();
+        opened = qobject_cast<frmSetting*>(dialog) != nullptr;
+        if (!opened)
+            return;
+        const QStringList names = {"txtTitleSettings",      "txtPicLink",     "txtPicURLSettings",
+                                   "txtWebsiteDescription", "txtURLSettings", "txtEmailDescription",
+                                   "txtEmailSettings"};
+        for (int i = 0; i < names.size(); ++i)
+            dialog->findChild<QLineEdit*>(names[i])->setText(typed[i]);
+        dialog->findChild<QPushButton*>(ok ? "cmdOK" : "cmdCancel")->click();
     });
-    page.window->cmdSettings->click();
+    button(page, "cmdSettings")->click();
     QVERIFY(opened);
-    if (!hasControls)
-        QSKIP("this build's Settings dialog has no OK button to press yet");
-    QCOMPARE(box(page, "txtTitle")->text(), QStringLiteral("  Typed  "));
-    QCOMPARE(box(page, "txtWebText")->text(), QStringLiteral("Welcome"));
-    QVERIFY(page.window->Modified());
-    QCOMPARE(readBytes(page.settingsPath()).left(10), QByteArray("  Typed   "));
+
+    const QStringList expected = ok ? QStringList({typed[0], "my own text", typed[1], typed[2],
+                                                   typed[3], typed[4], typed[5], typed[6]})
+                                    : before;
+    QCOMPARE(page.boxTexts(), expected);
+    QCOMPARE(page.window->isModified(), modified);
+    QCOMPARE(readBytes(page.settingsPath()), settingsBytes(ok ? typed : stored));
 }
 
 QTEST_MAIN(TestFrmHtml)

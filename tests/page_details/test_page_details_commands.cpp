@@ -69,7 +69,7 @@ QString lastDetail(const RecordingPlatform& desktop) {
 struct Page : PageWindow {
     Page() : PageWindow(kSettings) { QVERIFY(boxTexts() == kDefaults); }
 
-    QString fileName() const { return window->dlgOpen.FileName; }
+    QString fileName() const { return window->currentFile(); }
     QLineEdit* box(const char* name) const { return window->findChild<QLineEdit*>(name); }
 
     // Page A saved through Save As under path: unmodified, titled with the path.
@@ -173,6 +173,8 @@ private Q_SLOTS:
     void newOnModifiedPageYesSavesAndKeepsThePage_data();
     void newOnModifiedPageYesSavesAndKeepsThePage();
     void newOnModifiedPageNoResetsAndForgetsTheName();
+    void unreadableDefaultsAreReportedAndThePageStillResets_data();
+    void unreadableDefaultsAreReportedAndThePageStillResets();
     void newOrOpenOnModifiedPageCancelChangesNothing_data();
     void newOrOpenOnModifiedPageCancelChangesNothing();
 
@@ -221,13 +223,13 @@ void TestPageDetailsCommands::newOnUnmodifiedPageResetsToDefaults() {
     const QString path = page.path("a.txt");
     page.savedAs(kPageA, path);
     QCOMPARE(page.fileName(), path);
-    QVERIFY(!page.window->Modified());
+    QVERIFY(!page.window->isModified());
 
     page.trigger(New);
     QCOMPARE(page.boxTexts(), kDefaults);
     QCOMPARE(page.fileName(), QString());
     QCOMPARE(page.window->windowTitle(), kUntitled);
-    QVERIFY(!page.window->Modified());
+    QVERIFY(!page.window->isModified());
     QCOMPARE(messages(page.desktop), QStringList());
     QVERIFY(page.desktop.dialogs.isEmpty());
     QCOMPARE(bytesOf(path), pageFileBytes(kPageA));
@@ -261,7 +263,7 @@ void TestPageDetailsCommands::newOnModifiedPageYesSavesAndKeepsThePage() {
     QCOMPARE(page.desktop.dialogs.size(), savedBefore ? 0 : 1);
     QCOMPARE(bytesOf(path), pageFileBytes(edited));
     QCOMPARE(page.boxTexts(), edited);
-    QVERIFY(!page.window->Modified());
+    QVERIFY(!page.window->isModified());
     QCOMPARE(page.fileName(), path);
     QCOMPARE(page.window->windowTitle(), title(path));
     page.checkScriptUsed();
@@ -284,7 +286,7 @@ void TestPageDetailsCommands::newOnModifiedPageNoResetsAndForgetsTheName() {
     page.trigger(New);
     QCOMPARE(messages(page.desktop), QStringList({kSaveQuestion}));
     QCOMPARE(page.boxTexts(), kDefaults);
-    QVERIFY(!page.window->Modified());
+    QVERIFY(!page.window->isModified());
     QCOMPARE(page.window->windowTitle(), kUntitled);
     QCOMPARE(page.fileName(), QString());
     QCOMPARE(bytesOf(path), pageFileBytes(kPageA));
@@ -295,6 +297,47 @@ void TestPageDetailsCommands::newOnModifiedPageNoResetsAndForgetsTheName() {
     page.desktop.fileAnswers = {std::nullopt};
     page.trigger(Save);
     QCOMPARE(page.desktop.dialogs.size(), 1);
+    QCOMPARE(bytesOf(path), pageFileBytes(kPageA));
+    page.checkScriptUsed();
+}
+
+void TestPageDetailsCommands::unreadableDefaultsAreReportedAndThePageStillResets_data() {
+    QTest::addColumn<int>("item");
+    QTest::addColumn<bool>("modified");
+    QTest::newRow("New") << int(New) << false;
+    QTest::newRow("New on a modified page, answered No") << int(New) << true;
+    QTest::newRow("Open on a modified page, answered No") << int(Open) << true;
+}
+
+// Defaults that cannot be read leave an empty new page and are reported; a command that
+// reset the page on the way (Open after No) still goes on.
+void TestPageDetailsCommands::unreadableDefaultsAreReportedAndThePageStillResets() {
+    QFETCH(int, item);
+    QFETCH(bool, modified);
+    Page page;
+    const QString path = page.path("a.txt");
+    page.savedAs(kPageA, path);
+    page.window->setModified(modified);
+    QVERIFY(QFile::remove(page.settingsPath()) && QDir().mkdir(page.settingsPath()));
+    const QString b = page.path("b.txt");
+    writeBytes(b, pageFileBytes(kPageB));
+
+    if (modified)
+        page.desktop.answers = {MsgAnswer::No};
+    if (item == Open)
+        page.desktop.fileAnswers = {b};
+    page.trigger(item);
+
+    QStringList expected = {kFileError};
+    if (modified)
+        expected.prepend(kSaveQuestion);
+    QCOMPARE(messages(page.desktop), expected);
+    QVERIFY2(lastDetail(page.desktop).contains(QStringLiteral("settings.txt")),
+             qPrintable(lastDetail(page.desktop)));
+    QCOMPARE(page.boxTexts(), item == Open ? kPageB : QStringList(8, QString()));
+    QCOMPARE(page.fileName(), item == Open ? b : QString());
+    QCOMPARE(page.window->windowTitle(), item == Open ? title(b) : kUntitled);
+    QCOMPARE(page.window->isModified(), item == Open);
     QCOMPARE(bytesOf(path), pageFileBytes(kPageA));
     page.checkScriptUsed();
 }
@@ -344,7 +387,7 @@ void TestPageDetailsCommands::newOrOpenOnModifiedPageCancelChangesNothing() {
     if (!page.desktop.dialogs.isEmpty())
         QCOMPARE(page.desktop.dialogs[0].kind, FileDialogKind::Save);
     QCOMPARE(page.boxTexts(), before);
-    QVERIFY(page.window->Modified());
+    QVERIFY(page.window->isModified());
     QCOMPARE(page.window->windowTitle(), titleBefore);
     QCOMPARE(page.fileName(), nameBefore);
     QCOMPARE(bytesOf(path), fileBefore);
@@ -367,7 +410,7 @@ void TestPageDetailsCommands::openReadsThePage() {
     QCOMPARE(page.boxTexts(), kPageB);
     QCOMPARE(page.window->windowTitle(), title(path));
     QCOMPARE(page.fileName(), path);
-    QVERIFY(page.window->Modified());
+    QVERIFY(page.window->isModified());
     QVERIFY(page.desktop.messages.isEmpty());
     QCOMPARE(page.desktop.waitCursorChanges, 2);
     page.checkScriptUsed();
@@ -400,7 +443,7 @@ void TestPageDetailsCommands::openOnModifiedPageNoResetsBeforeTheDialog() {
     QCOMPARE(messages(page.desktop), QStringList({kSaveQuestion}));
     QCOMPARE(page.desktop.dialogs.size(), 1);
     QCOMPARE(page.boxTexts(), kDefaults);
-    QVERIFY(!page.window->Modified());
+    QVERIFY(!page.window->isModified());
     page.checkScriptUsed();
 
     // No, then a file: the file's page.
@@ -456,7 +499,7 @@ void TestPageDetailsCommands::openCancelledReadsNothing() {
     QCOMPARE(page.boxTexts(), before);
     QCOMPARE(page.window->windowTitle(), titleBefore);
     QCOMPARE(page.fileName(), withFile ? path : QString());
-    QVERIFY(!page.window->Modified());
+    QVERIFY(!page.window->isModified());
     QVERIFY(page.desktop.messages.isEmpty());
     QCOMPARE(page.desktop.waitCursorChanges, 0);
     page.checkScriptUsed();
@@ -471,7 +514,7 @@ void TestPageDetailsCommands::openOfAMissingNameChangesNothing() {
     page.trigger(Open);
     QCOMPARE(page.boxTexts(), kPageA);
     QCOMPARE(page.window->windowTitle(), kUntitled);
-    QVERIFY(!page.window->Modified());
+    QVERIFY(!page.window->isModified());
     QVERIFY(page.desktop.messages.isEmpty());
     QVERIFY(!QFile::exists(missing));
     page.checkScriptUsed();
@@ -525,8 +568,8 @@ void TestPageDetailsCommands::openOffersAnInterruptedSavesCopy() {
 
     page.trigger(Open);
 
-    QCOMPARE(page.boxTexts().at(7), opened ? (restored ? QStringLiteral("8") : QStringLiteral("torn"))
-                                           : kPageA.at(7));
+    QCOMPARE(page.boxTexts().at(7),
+             opened ? (restored ? QStringLiteral("8") : QStringLiteral("torn")) : kPageA.at(7));
     QCOMPARE(page.fileName(), opened ? b : a);
     QCOMPARE(readBytes(b) == whole, restored);
     QCOMPARE(QFileInfo::exists(copy), !restored);
@@ -538,18 +581,24 @@ void TestPageDetailsCommands::openFailureChangesNothing_data() {
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QString>("file");
     const QByteArray line = "\"x\"\r\n";
-    QTest::newRow("empty file") << QByteArray() << "empty" << "bad.txt";
-    QTest::newRow("seven lines") << line.repeated(7) << "ends after line 7" << "bad.txt";
+    QTest::newRow("empty file") << QByteArray() << "empty"
+                                << "bad.txt";
+    QTest::newRow("seven lines") << line.repeated(7) << "ends after line 7"
+                                 << "bad.txt";
     QTest::newRow("empty line 3") << line.repeated(2) + "\r\n" + line.repeated(5)
-                                  << "line 3 is empty" << "bad.txt";
+                                  << "line 3 is empty"
+                                  << "bad.txt";
     QTest::newRow("lone double quote")
         << line.repeated(4) + "\"\r\n" + line.repeated(3) << "line 5 holds only a double quote"
         << "bad.txt";
     QTest::newRow("LF line ends") << QByteArray(pageFileBytes(kPageB)).replace("\r\n", "\n")
-                                  << "ends after line 1" << "bad.txt";
-    QTest::newRow("a FIFO") << QByteArray("<fifo>") << "not a regular file" << "bad.txt";
+                                  << "ends after line 1"
+                                  << "bad.txt";
+    QTest::newRow("a FIFO") << QByteArray("<fifo>") << "not a regular file"
+                            << "bad.txt";
     // After an earlier dialog the default extension is "txt": the file is still itself.
-    QTest::newRow("seven lines, no extension") << line.repeated(7) << "ends after line 7" << "bad";
+    QTest::newRow("seven lines, no extension") << line.repeated(7) << "ends after line 7"
+                                               << "bad";
 }
 
 void TestPageDetailsCommands::openFailureChangesNothing() {
@@ -570,7 +619,7 @@ void TestPageDetailsCommands::openFailureChangesNothing() {
     QCOMPARE(page.boxTexts(), kPageA);
     QCOMPARE(page.window->windowTitle(), title(a));
     QCOMPARE(page.fileName(), a);
-    QVERIFY(!page.window->Modified());
+    QVERIFY(!page.window->isModified());
     QCOMPARE(messages(page.desktop), QStringList({kFileError}));
     QVERIFY2(lastDetail(page.desktop).contains(reason), qPrintable(lastDetail(page.desktop)));
     QVERIFY2(lastDetail(page.desktop).contains(QDir::toNativeSeparators(bad)),
@@ -688,8 +737,8 @@ void TestPageDetailsCommands::characterTheEncodingCannotHold_data() {
         << MsgAnswer::Yes
         << QByteArray("\"\xE6\x97\xA5\xE6\x9C\xAC\"\r\"caf\xC3\xA9\"\r") +
                QByteArray("\"\"\r").repeated(5) + "\"\xE2\x82\xAC\"\r";
-    QTest::newRow("Cancel: nothing saved") << MsgAnswer::Cancel
-                                           << QByteArray("\"x\"\r\"caf\xE9\"\r") + rest;
+    QTest::newRow("Cancel: nothing saved")
+        << MsgAnswer::Cancel << QByteArray("\"x\"\r\"caf\xE9\"\r") + rest;
 }
 
 void TestPageDetailsCommands::characterTheEncodingCannotHold() {
@@ -714,7 +763,7 @@ void TestPageDetailsCommands::characterTheEncodingCannotHold() {
     if (answer == MsgAnswer::Yes)
         expected << savedMessage(path);
     QCOMPARE(messages(page.desktop), expected);
-    QCOMPARE(page.window->Modified(), answer != MsgAnswer::Yes);
+    QCOMPARE(page.window->isModified(), answer != MsgAnswer::Yes);
     QCOMPARE(page.fileName(), path);
     QCOMPARE(page.window->windowTitle(), title(path));
     QCOMPARE(QDir(page.dir.path()).entryList(QDir::Files | QDir::Hidden),
@@ -758,7 +807,7 @@ void TestPageDetailsCommands::saveWritesTheOpenedFileWithoutADialog() {
     QCOMPARE(bytesOf(path), pageFileBytes(edited));
     QCOMPARE(page.window->windowTitle(), title(path));
     QCOMPARE(messages(page.desktop), QStringList({savedMessage(path)}));
-    QVERIFY(!page.window->Modified());
+    QVERIFY(!page.window->isModified());
     QCOMPARE(page.desktop.waitCursorChanges, 2);
     page.checkScriptUsed();
 }
@@ -789,13 +838,13 @@ void TestPageDetailsCommands::saveOfANeverSavedPageAsksForAName() {
         QCOMPARE(bytesOf(path), pageFileBytes(kPageA));
         QCOMPARE(page.window->windowTitle(), title(path));
         QCOMPARE(messages(page.desktop), QStringList({savedMessage(path)}));
-        QVERIFY(!page.window->Modified());
+        QVERIFY(!page.window->isModified());
         QCOMPARE(page.fileName(), path);
     } else {
         QVERIFY(QDir(page.dir.path()).entryList({"*.txt"}) == QStringList({"settings.txt"}));
         QCOMPARE(page.window->windowTitle(), kUntitled);
         QVERIFY(page.desktop.messages.isEmpty());
-        QCOMPARE(page.window->Modified(), modified);
+        QCOMPARE(page.window->isModified(), modified);
         QCOMPARE(page.fileName(), QString());
     }
     page.checkScriptUsed();
@@ -857,7 +906,10 @@ void TestPageDetailsCommands::saveDialogAsksBeforeReplacingAnotherFile() {
     if (saved)
         page.savedAs(kPageA, page.path("a.txt"));
     page.fill(kPageB);
-    page.window->dlgOpen.DefaultExt = QStringLiteral("txt"); // as after an earlier dialog
+    // An earlier dialog (here a cancelled Save As) has set the default extension.
+    page.desktop.fileAnswers = {std::nullopt};
+    page.trigger(SaveAs);
+    page.forget();
     const QString nameBefore = page.fileName();
     const QString titleBefore = page.window->windowTitle();
     page.desktop.answers = answers;
@@ -882,7 +934,7 @@ void TestPageDetailsCommands::saveDialogAsksBeforeReplacingAnotherFile() {
     if (saved && written != QLatin1String("a.txt"))
         QCOMPARE(bytesOf(page.path("a.txt")), pageFileBytes(kPageA));
     if (written.isEmpty()) {
-        QVERIFY(page.window->Modified());
+        QVERIFY(page.window->isModified());
         QCOMPARE(page.fileName(), nameBefore);
         QCOMPARE(page.window->windowTitle(), titleBefore);
         QCOMPARE(page.desktop.endProgramCalls, 0);
@@ -905,7 +957,7 @@ void TestPageDetailsCommands::saveAsCancelledWritesNothing() {
     page.trigger(SaveAs);
     QCOMPARE(bytesOf(a), pageFileBytes(kPageA));
     QVERIFY(page.desktop.messages.isEmpty());
-    QVERIFY(page.window->Modified());
+    QVERIFY(page.window->isModified());
     QCOMPARE(page.window->windowTitle(), title(a));
     QCOMPARE(page.desktop.waitCursorChanges, 0);
     page.checkScriptUsed();
@@ -945,12 +997,12 @@ void TestPageDetailsCommands::saveFailureKeepsTheOldFile() {
     if (item == New)
         page.desktop.answers = {MsgAnswer::Yes};
     page.trigger(item);
-    QCOMPARE(messages(page.desktop), item == New ? QStringList({kSaveQuestion, kFileError})
-                                                 : QStringList({kFileError}));
+    QCOMPARE(messages(page.desktop),
+             item == New ? QStringList({kSaveQuestion, kFileError}) : QStringList({kFileError}));
     QVERIFY2(lastDetail(page.desktop).contains(reason), qPrintable(lastDetail(page.desktop)));
     QCOMPARE(bytesOf(a), pageFileBytes(kPageA));
     QCOMPARE(page.boxTexts(), before);
-    QVERIFY(page.window->Modified());
+    QVERIFY(page.window->isModified());
     // The window still names the file it holds, not the one that was never written.
     QCOMPARE(page.fileName(), a);
     QCOMPARE(page.window->windowTitle(), title(a));
@@ -1027,7 +1079,7 @@ void TestPageDetailsCommands::print() {
             QCOMPARE(lastDetail(page.desktop), QStringLiteral("printer out of paper"));
     }
     QCOMPARE(page.boxTexts(), expected);
-    QVERIFY(page.window->Modified());
+    QVERIFY(page.window->isModified());
     QCOMPARE(page.window->windowTitle(), title(a));
     QCOMPARE(bytesOf(a), pageFileBytes(kPageA));
     QVERIFY(page.desktop.dialogs.isEmpty());
@@ -1106,7 +1158,7 @@ void TestPageDetailsCommands::exitPrompt() {
     if (start != "saved")
         page.box("txtURL")->setText(QStringLiteral("edited.htm"));
     const QStringList page_ = page.boxTexts();
-    const bool modifiedBefore = page.window->Modified();
+    const bool modifiedBefore = page.window->isModified();
     const QString titleBefore = page.window->windowTitle();
     const QString nameBefore = page.fileName();
     page.window->show();
@@ -1131,9 +1183,9 @@ void TestPageDetailsCommands::exitPrompt() {
     QCOMPARE(page.desktop.dialogs.size(), saveDialogs.size());
     if (!written.isEmpty()) {
         QCOMPARE(bytesOf(page.path(written)), pageFileBytes(page_));
-        QVERIFY(!page.window->Modified());
+        QVERIFY(!page.window->isModified());
     } else {
-        QCOMPARE(page.window->Modified(), modifiedBefore);
+        QCOMPARE(page.window->isModified(), modifiedBefore);
         // A failed save leaves the window named as it was.
         QCOMPARE(page.window->windowTitle(), titleBefore);
         QCOMPARE(page.fileName(), nameBefore);

@@ -7,12 +7,13 @@
 #include "core/app_texts.h"
 #include "core/text/text_encoding.h"
 #include "fault_child.h"
-#include "gui/page_details/frm_html.h"
+#include "gui/page_details/page_details_window.h"
 #include "gui/settings/frm_setting.h"
 #include "support/recording_platform.h"
 #include "support/test_util.h"
 #include "window_scenario.h"
 
+#include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -81,14 +82,17 @@ void TestWindowBadInput::settingsAtEveryLength() {
     writeBytes(path, {});
     RecordingPlatform rp;
     frmSetting dialog(rp.platform(), path, {});
-    frmHTML page(rp.platform(), path);
+    PageDetailsWindow page(rp.platform(), path);
+    auto* newPage = page.findChild<QAction*>(QStringLiteral("mnuTextFileItem0"));
     const QList<QLineEdit*> dialogBoxes = {dialog.txtTitleSettings,  dialog.txtPicLink,
                                            dialog.txtPicURLSettings, dialog.txtWebsiteDescription,
                                            dialog.txtURLSettings,    dialog.txtEmailDescription,
                                            dialog.txtEmailSettings};
-    const QList<QLineEdit*> pageBoxes = {
-        page.txtTitle, page.txtPicLink,          page.txtPicURL, page.txtURLDescription,
-        page.txtURL,   page.txtEmailDescription, page.txtEMail};
+    QList<QLineEdit*> pageBoxes;
+    for (const char* name : {"txtTitle", "txtPicLink", "txtPicURL", "txtURLDescription", "txtURL",
+                             "txtEmailDescription", "txtEMail"})
+        pageBoxes << page.findChild<QLineEdit*>(QLatin1String(name));
+    const QLineEdit* pageText = page.findChild<QLineEdit*>(QStringLiteral("txtWebText"));
 
     struct Variant {
         const char* name;
@@ -122,11 +126,11 @@ void TestWindowBadInput::settingsAtEveryLength() {
             const QByteArray bytes = v.bytes.left(length);
             writeBytes(path, bytes);
             dialog.Form_Load();
-            page.Form_Load();
+            newPage->trigger(); // an unmodified page: New reads the settings again
             ++cases;
             const QByteArray where = QByteArray(v.name) + " at " + QByteArray::number(length);
             QVERIFY2(readBytes(path) == bytes, "reading changed the file: " + where);
-            QVERIFY2(page.txtWebText->text().isEmpty() && !page.Modified(), where);
+            QVERIFY2(pageText->text().isEmpty() && !page.isModified(), where);
             for (int i = 0; i < 7; ++i) {
                 const QString value = dialogBoxes[i]->text();
                 const QByteArray at = where + ", field " + QByteArray::number(i);

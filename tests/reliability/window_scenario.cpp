@@ -6,10 +6,12 @@
 #include "core/settings/settings_file.h"
 #include "core/text/text_encoding.h"
 #include "gui/code_window/frm_html_code.h"
-#include "gui/page_details/frm_html.h"
+#include "gui/page_details/page_details_window.h"
 #include "gui/settings/frm_setting.h"
 #include "support/recording_platform.h"
+#include "support/test_util.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -59,6 +61,11 @@ QList<QLineEdit*> settingsBoxes(frmSetting& w) {
             w.txtURLSettings,   w.txtEmailDescription, w.txtEmailSettings};
 }
 
+// Runs a command of the page details window's File menu, as a click on its item does.
+void triggerDetailsItem(PageDetailsWindow& w, int item) {
+    w.findChild<QAction*>(QStringLiteral("mnuTextFileItem%1").arg(item))->trigger();
+}
+
 QJsonObject stateToJson(const WindowState& s) {
     return {{"fields", QJsonArray::fromStringList(s.fields)},
             {"modified", s.modified},
@@ -84,7 +91,7 @@ WindowState stateFromJson(const QJsonObject& o) {
 struct Harness {
     RecordingPlatform rp;
     std::unique_ptr<frmHTMLCode> code;
-    std::unique_ptr<frmHTML> details;
+    std::unique_ptr<PageDetailsWindow> details;
     std::unique_ptr<frmSetting> settings;
     int applied = 0;
     QString settingsTarget;
@@ -97,11 +104,10 @@ struct Harness {
             s.fileName = code->dlgOpen.FileName;
             s.title = code->windowTitle();
         } else if (details) {
-            const PageDetails f = details->fields();
-            for (int line = 0; line < PageDetails::kFieldCount; ++line)
-                s.fields << f[line];
-            s.modified = details->Modified();
-            s.fileName = details->dlgOpen.FileName;
+            for (const QLineEdit* box : pageDetailsBoxes(details.get()))
+                s.fields << box->text();
+            s.modified = details->isModified();
+            s.fileName = details->currentFile();
             s.title = details->windowTitle();
         } else {
             for (QLineEdit* box : settingsBoxes(*settings))
@@ -136,7 +142,7 @@ bool openThroughWindow(Harness& h, const QString& name, QString* error) {
     if (h.code)
         h.code->mnuHTMLFileItem_Click(1);
     else
-        h.details->mnuTextFileItem_Click(1);
+        triggerDetailsItem(*h.details, 1);
     if (h.rp.messages.size() != shown) {
         *error =
             QStringLiteral("opening %1 showed: %2 %3")
@@ -266,26 +272,16 @@ CommandOutcome runSave(Window window, const QString& target, const QString& sett
         h.run(out, [&] { h.code->mnuHTMLFileItem_Click(2); });
         break;
     case Window::Details: {
-        h.details = std::make_unique<frmHTML>(h.rp.platform(), settingsPath);
-        if (isFile) {
-            if (!openThroughWindow(h, target, &out.setupError))
-                return out;
-        } else {
-            h.details->dlgOpen.FileName = target;
-            h.details->setWindowTitle(windowTitleFor(target));
-        }
-        const QList<QLineEdit*> boxes = {h.details->txtTitle,
-                                         h.details->txtWebText,
-                                         h.details->txtPicLink,
-                                         h.details->txtPicURL,
-                                         h.details->txtURLDescription,
-                                         h.details->txtURL,
-                                         h.details->txtEmailDescription,
-                                         h.details->txtEMail};
+        h.details = std::make_unique<PageDetailsWindow>(h.rp.platform(), settingsPath);
+        // A name that names no file (it went, or a folder took its place) becomes the
+        // window's through Open too, which then reads nothing.
+        if (!openThroughWindow(h, target, &out.setupError))
+            return out;
+        const QList<QLineEdit*> boxes = pageDetailsBoxes(h.details.get());
         for (int i = 0; i < boxes.size(); ++i)
             boxes[i]->setText(newDetails()[i]);
         h.rp.fileAnswers = {target};
-        h.run(out, [&] { h.details->mnuTextFileItem_Click(2); });
+        h.run(out, [&] { triggerDetailsItem(*h.details, 2); });
         break;
     }
     case Window::Settings: {
@@ -309,7 +305,7 @@ CommandOutcome runOpen(Window window, const QString& target, const QString& prev
     if (window == Window::Code)
         h.code = std::make_unique<frmHTMLCode>(h.rp.platform());
     else
-        h.details = std::make_unique<frmHTML>(h.rp.platform(), settingsPath);
+        h.details = std::make_unique<PageDetailsWindow>(h.rp.platform(), settingsPath);
     if (!openThroughWindow(h, previous, &out.setupError))
         return out;
     // The page as last saved: Open then asks nothing before it reads.
@@ -322,7 +318,7 @@ CommandOutcome runOpen(Window window, const QString& target, const QString& prev
         if (h.code)
             h.code->mnuHTMLFileItem_Click(1);
         else
-            h.details->mnuTextFileItem_Click(1);
+            triggerDetailsItem(*h.details, 1);
     });
     return out;
 }
@@ -386,16 +382,15 @@ SettingsRound runSettingsRound(const QString& userFile, const QString& programFi
         }
         round.steps.append(s);
     };
-    std::unique_ptr<frmHTML> page;
+    std::unique_ptr<PageDetailsWindow> page;
     if (!dialogOnly) {
-        step(QStringLiteral("start"), {}, [&] { page = std::make_unique<frmHTML>(rp.platform(), files); });
-        const QList<QLineEdit*> pageBoxes = {page->txtTitle,          page->txtPicLink,
-                                             page->txtPicURL,         page->txtURLDescription,
-                                             page->txtURL,            page->txtEmailDescription,
-                                             page->txtEMail};
+        step(QStringLiteral("start"), {},
+             [&] { page = std::make_unique<PageDetailsWindow>(rp.platform(), files); });
+        QList<QLineEdit*> pageBoxes = pageDetailsBoxes(page.get());
+        pageBoxes.removeAt(1); // the page text has no setting
         for (QLineEdit* box : pageBoxes)
             round.steps.last().fields << box->text();
-        step(QStringLiteral("new"), pageBoxes, [&] { page->mnuTextFileItem_Click(0); });
+        step(QStringLiteral("new"), pageBoxes, [&] { triggerDetailsItem(*page, 0); });
     }
     std::unique_ptr<frmSetting> dialog;
     step(QStringLiteral("dialog"), {}, [&] {

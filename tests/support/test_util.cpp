@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -21,6 +22,14 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
 }
 
 void whenIdle(std::function<void()> action) { QTimer::singleShot(0, std::move(action)); }
+
+QList<QLineEdit*> pageDetailsBoxes(const QWidget* window) {
+    QList<QLineEdit*> boxes;
+    for (const char* name : {"txtTitle", "txtWebText", "txtPicLink", "txtPicURL",
+                             "txtURLDescription", "txtURL", "txtEmailDescription", "txtEMail"})
+        boxes << window->findChild<QLineEdit*>(QLatin1String(name));
+    return boxes;
+}
 
 QWidget* activeModal() { return QApplication::activeModalWidget(); }
 

@@ -8,7 +8,7 @@
 #include "core/html/page_generator.h"
 #include "gui/code_window/frm_html_code.h"
 #include "gui/dialogs/insert_dialogs.h"
-#include "gui/page_details/frm_html.h"
+#include "gui/page_details/page_details_window.h"
 #include "gui/platform/qt_platform.h"
 #include "gui/settings/frm_setting.h"
 
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     pw::Platform& platform = desktop.platform();
     bool ok = true;
 
-    pw::html::PageDetails page;
+    pw::PageDetails page;
     page.title = QStringLiteral("Anna's Allotment");
     page.webText = QStringLiteral("Photos and notes from my vegetable garden, new every Sunday.");
     page.picLink = QStringLiteral("gallery.html");
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     page.emailDescription = QStringLiteral("Write to me");
     page.email = QStringLiteral("anna@example.org");
 
-    pw::frmHTML details(platform, settingsPath);
+    pw::PageDetailsWindow details(platform, settingsPath);
     showReady(&details);
     typeInto(&details, "txtTitle", page.title);
     typeInto(&details, "txtWebText", page.webText);
@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
     ok = save(&details, out + QStringLiteral("/page-details.png")) && ok;
 
     // The page exactly as Create HTML writes it from what the window now holds.
-    pw::html::PageDetails typed;
+    pw::PageDetails typed;
     typed.title = textOf(&details, "txtTitle", page.title);
     typed.webText = textOf(&details, "txtWebText", page.webText);
     typed.picLink = textOf(&details, "txtPicLink", page.picLink);
@@ -134,6 +134,26 @@ int main(int argc, char** argv) {
     typeInto(&hyperlink, "txtURL", QStringLiteral("harvest-2024.html"));
     ok = save(&hyperlink, out + QStringLiteral("/insert-hyperlink.png")) && ok;
     hyperlink.hide();
+
+    pw::frmText text(platform, code, &code);
+    showReady(&text);
+    typeInto(&text, "txtWebText", QStringLiteral("The beans came up in May."));
+    ok = save(&text, out + QStringLiteral("/insert-text.png")) && ok;
+    text.hide();
+
+    pw::frmPicturelink picture(platform, code, &code);
+    showReady(&picture);
+    typeInto(&picture, "txtPicLink", QStringLiteral("beans-large.jpg"));
+    typeInto(&picture, "txtPicURL", QStringLiteral("beans.jpg"));
+    ok = save(&picture, out + QStringLiteral("/insert-picture.png")) && ok;
+    picture.hide();
+
+    pw::frmEMaillink email(platform, code, &code);
+    showReady(&email);
+    typeInto(&email, "txtEmailDescription", QStringLiteral("Ask about seeds"));
+    typeInto(&email, "txtEMail", QStringLiteral("anna@example.org"));
+    ok = save(&email, out + QStringLiteral("/insert-email.png")) && ok;
+    email.hide();
 
     pw::frmSetting settings(
         platform, settingsPath, [](const pw::SettingsRecord&) {}, &details);

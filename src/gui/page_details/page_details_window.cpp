@@ -1,0 +1,176 @@
+#include "gui/page_details/page_details_window.h"
+
+#include "core/app_texts.h"
+#include "core/html/page_generator.h"
+#include "gui/code_window/frm_html_code.h"
+#include "gui/settings/frm_setting.h"
+
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QPointer>
+
+namespace pw {
+
+namespace {
+
+// Sets a box's text; a value longer than the box's limit is cut there, but never between the
+// two halves of a character outside the Basic Multilingual Plane.
+void setBoxText(QLineEdit* box, const QString& value) {
+    const int limit = box->maxLength();
+    if (value.size() <= limit) {
+        box->setText(value);
+        return;
+    }
+    int cut = limit;
+    if (cut > 0 && value.at(cut - 1).isHighSurrogate())
+        --cut;
+    box->setText(value.left(cut));
+}
+
+} // namespace
+
+PageDetailsWindow::PageDetailsWindow(Platform& platform, SettingsFiles settingsFiles,
+                                     QWidget* parent)
+    : QMainWindow(parent), platform_(platform), settingsFiles_(std::move(settingsFiles)) {
+    buildForm();
+    const Result<void> reset = resetPage();
+    boxes_.first()->setFocus();
+    // The window starts all the same, with empty defaults; the user learns why.
+    if (!reset)
+        showFailure(reset.failure());
+}
+
+PageDetailsWindow::~PageDetailsWindow() = default;
+
+void PageDetailsWindow::setCurrentFile(const QString& path, const PageDetailsExtra& extra) {
+    currentFile_ = path;
+    fileExtra_ = extra;
+    setWindowTitle(path.isEmpty() ? untitledWindowTitle() : windowTitleFor(path));
+}
+
+void PageDetailsWindow::markModified() {
+    modified_ = true;
+}
+
+PageDetails PageDetailsWindow::pageDetails() const {
+    PageDetails details;
+    for (int line = 0; line < PageDetails::kFieldCount; ++line)
+        details[line] = boxes_[line]->text();
+    return details;
+}
+
+void PageDetailsWindow::setPageDetails(const PageDetails& details) {
+    for (int line = 0; line < PageDetails::kFieldCount; ++line)
+        setBoxText(boxes_[line], details[line]);
+}
+
+void PageDetailsWindow::applySettings(const SettingsRecord& record) {
+    // Every page detail but the page text has a default.
+    PageDetails details = pageDetails();
+    details.title = record.title;
+    details.picLink = record.picLink;
+    details.picURL = record.picURL;
+    details.urlDescription = record.urlDescription;
+    details.url = record.url;
+    details.emailDescription = record.emailDescription;
+    details.email = record.email;
+    setPageDetails(details);
+}
+
+Result<void> PageDetailsWindow::resetPage() {
+    setPageDetails(PageDetails());
+    const Result<SettingsRecord> read = ReadSettings(settingsFiles_);
+    applySettings(read ? *read : SettingsRecord());
+    setCurrentFile(QString(), PageDetailsExtra());
+    modified_ = false;
+    if (!read)
+        return read.failure();
+    return {};
+}
+
+void PageDetailsWindow::createHtml() {
+    const QString html = html::generatePage(pageDetails());
+    modified_ = false;
+    showCode(html);
+    // The code window closes right after its closing prompt. Two windows vanishing at once
+    // leave the window manager with no window to activate (seen under openbox), so the user's
+    // next keys would go nowhere: take the activation back explicitly.
+    activateWindow();
+}
+
+void PageDetailsWindow::showCode(const QString& html) {
+    // A fresh code window every time: closing it throws its text, name and title away.
+    const QPointer<frmHTMLCode> window = new frmHTMLCode(platform_, this);
+    window->setText(html);
+    window->showModal();
+    // It may have deleted itself on closing.
+    delete window.data();
+}
+
+void PageDetailsWindow::editSettings() {
+    if (const std::optional<SettingsRecord> record = askSettings())
+        applySettings(*record);
+}
+
+std::optional<SettingsRecord> PageDetailsWindow::askSettings() {
+    std::optional<SettingsRecord> stored;
+    const QPointer<frmSetting> dialog = new frmSetting(
+        platform_, settingsFiles_, [&stored](const SettingsRecord& record) { stored = record; },
+        this);
+    dialog->exec();
+    delete dialog.data();
+    return stored;
+}
+
+bool PageDetailsWindow::finish(const Outcome& outcome) {
+    // Every wait cursor lives inside the command, so the pointer is back to normal here.
+    if (!outcome) {
+        showFailure(outcome.failure());
+        return false;
+    }
+    return *outcome;
+}
+
+void PageDetailsWindow::showFailure(const Failure& failure) {
+    platform_.messages.show(
+        this, Message::ok(fileErrorText(), fileErrorTitle(), MsgIcon::None, failure.text()));
+}
+
+void PageDetailsWindow::newFile() {
+    finish(newCommand());
+}
+
+void PageDetailsWindow::openFile() {
+    finish(openCommand());
+}
+
+void PageDetailsWindow::saveFile() {
+    finish(saveCommand());
+}
+
+void PageDetailsWindow::saveFileAs() {
+    finish(saveAsCommand());
+}
+
+void PageDetailsWindow::printPage() {
+    finish(printCommand());
+}
+
+void PageDetailsWindow::exitProgram() {
+    finish(finishExit());
+}
+
+void PageDetailsWindow::endProgram() {
+    programEnding_ = true;
+    platform_.desktop.endProgram();
+}
+
+void PageDetailsWindow::closeEvent(QCloseEvent* event) {
+    // Once the program is ending every window closes without asking again.
+    if (programEnding_ || finish(finishExit()))
+        event->accept();
+    else
+        event->ignore();
+}
+
+} // namespace pw

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "core/page_details/page_details_file.h"
+#include "core/result.h"
+#include "core/settings/settings_file.h"
+#include "gui/layout/form.h"
+#include "gui/platform/platform.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <optional>
+
+class QLineEdit;
+
+namespace pw {
+
+// The page details window: the program's main window with the eight page details, the File
+// menu that starts, opens, saves and prints them, and the buttons to the HTML code window and
+// the Settings dialog.
+class PageDetailsWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // settingsFiles are the settings this window and its Settings dialog use.
+    PageDetailsWindow(Platform& platform, SettingsFiles settingsFiles, QWidget* parent = nullptr);
+    ~PageDetailsWindow() override;
+
+    // The controls of the window's client area, in tab order.
+    static const FormSpec& formSpec();
+
+    // Whether the page counts as changed: an edit and Open set it; a save, a reset and
+    // Create HTML clear it.
+    bool isModified() const { return modified_; }
+    void setModified(bool modified) { modified_ = modified; }
+    // The file the page is saved to; empty for a page that has none.
+    const QString& currentFile() const { return currentFile_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private Q_SLOTS:
+    void createHtml();
+    void editSettings();
+    void newFile();
+    void openFile();
+    void saveFile();
+    void saveFileAs();
+    void printPage();
+    void exitProgram();
+    void markModified();
+
+private:
+    // What a command or one of its steps came to: true when it completed, false when the
+    // user stopped it (a question or dialog cancelled), or the failure that stopped it.
+    using Outcome = Result<bool>;
+
+    void buildForm();
+    void buildFileMenu();
+
+    // The window's file, how it is stored and the title naming it, set together.
+    void setCurrentFile(const QString& path, const PageDetailsExtra& extra);
+    PageDetails pageDetails() const;
+    void setPageDetails(const PageDetails& details);
+    void applySettings(const SettingsRecord& record);
+    // The page as a new one: empty, then the defaults of the settings file. The page is reset
+    // even when those cannot be read; the failure says why its defaults are empty.
+    Result<void> resetPage();
+
+    // The File menu's commands.
+    Outcome newCommand();
+    Outcome openCommand();
+    Outcome saveCommand();
+    Outcome saveAsCommand();
+    Outcome printCommand();
+    Outcome finishExit();
+    Outcome saveFirst();
+    // Writes the page to target (asking for a name when it is blank); only a page safely
+    // written becomes the window's current file, unmodified.
+    Outcome savePage(QString target);
+    // Where Save and the exit prompt write: the current file, or, when that names no file
+    // yet on a modified page, the name the user picks now. Nothing when the user cancels.
+    std::optional<QString> saveTarget(bool defaultExtensionFirst);
+    std::optional<QString> askFileName(FileDialogKind kind, const QString& startName);
+    void endProgram();
+
+    // Shows a command's failure; true when the command completed.
+    bool finish(const Outcome& outcome);
+    void showFailure(const Failure& failure);
+
+    // The one place each other window is called from.
+    void showCode(const QString& html);
+    std::optional<SettingsRecord> askSettings();
+
+    Platform& platform_;
+    SettingsFiles settingsFiles_;
+    QList<QLineEdit*> boxes_; // in the order of the page details file
+    QString currentFile_;
+    // How the current file is stored and what followed its eighth line; a new page is UTF-8
+    // with CR LF.
+    PageDetailsExtra fileExtra_;
+    // Empty until a command first sets it; it then serves every later file dialog.
+    QString defaultExt_;
+    bool modified_ = false;
+    bool programEnding_ = false;
+};
+
+} // namespace pw
