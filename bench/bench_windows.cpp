@@ -12,8 +12,9 @@
 #include "core/html/fragments.h"
 #include "core/page_details/page_details_file.h"
 #include "core/text/text_encoding.h"
-#include "gui/code_window/frm_html_code.h"
+#include "gui/code_window/code_window.h"
 #include "gui/page_details/page_details_window.h"
+#include "support/code_window_probe.h"
 #include "support/recording_platform.h"
 #include "support/test_util.h"
 
@@ -42,14 +43,13 @@
 #include <vector>
 
 using namespace pw::bench;
-using pw::frmHTMLCode;
+using pw::CodeWindow;
 using pw::MsgAnswer;
 using pw::PageDetailsWindow;
 using pw::test::RecordingPlatform;
 
 namespace {
 
-enum CodeFileItem { OpenHtmlItem = 1, SaveHtmlItem = 2 };
 enum TextFileItem { OpenTextItem = 1, SaveTextItem = 2 };
 
 pw::PageDetails detailsShown(const PageDetailsWindow& main) {
@@ -85,11 +85,11 @@ QString settingsPath() {
 // costs for a text, without any of the program's code.
 class BareEditorWindow {
 public:
-    explicit BareEditorWindow(const frmHTMLCode& model) {
+    explicit BareEditorWindow(const CodeWindow& model) {
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         editor = new QPlainTextEdit(&window);
-        editor->setFont(model.txtHTML->font());
+        editor->setFont(pw::test::codeEditor(model)->font());
         editor->setLineWrapMode(QPlainTextEdit::NoWrap);
         editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -148,7 +148,7 @@ void BM_CreateHtml(benchmark::State& state) {
     const pw::PageDetails details = samplePageDetails();
     pw::test::pageDetailsBoxes(&main)[0]->setText(details.title);
     pw::test::pageDetailsBoxes(&main)[1]->setText(details.webText);
-    const auto codeWindow = [&main] { return main.findChild<frmHTMLCode*>(); };
+    const auto codeWindow = [&main] { return main.findChild<CodeWindow*>(); };
     bool ok = showExposed(&main);
 
     ShownWatcher watcher;
@@ -227,9 +227,9 @@ void BM_OpenHtml(benchmark::State& state) {
     int turn = 0;
     for (auto _ : state) {
         // Fresh windows every time, as after a Create HTML; built and shown outside the timing.
-        auto window = std::make_unique<frmHTMLCode>(desktop.platform());
+        auto window = std::make_unique<CodeWindow>(desktop.platform());
         window->setText(page);
-        window->setModified(false);
+        pw::test::setCodeModified(*window, false);
         auto bareWindow = std::make_unique<BareEditorWindow>(*window);
         ok = showExposed(window.get()) && showExposed(&bareWindow->window) && ok;
         desktop.fileAnswers = {path};
@@ -237,7 +237,7 @@ void BM_OpenHtml(benchmark::State& state) {
         double openStep = 0;
         const auto openCommand = [&] {
             const double start = nowSeconds();
-            window->mnuHTMLFileItem_Click(OpenHtmlItem);
+            pw::test::runCommand(*window, QStringLiteral("mnuHTMLFileItem1")); // Open HTML
             const double commandDone = nowSeconds();
             paintNow(window.get());
             openStep = nowSeconds() - start;
@@ -261,8 +261,8 @@ void BM_OpenHtml(benchmark::State& state) {
         state.SetIterationTime(openStep);
 
         // The command must have put the whole file into the editor, as the bare editor has it.
-        ok = ok && !window->Modified() && desktop.messages.isEmpty() &&
-             window->txtHTML->document()->characterCount() ==
+        ok = ok && !pw::test::codeModified(*window) && desktop.messages.isEmpty() &&
+             pw::test::codeEditor(*window)->document()->characterCount() ==
                  bareWindow->editor->document()->characterCount() &&
              bareWindow->editor->document()->characterCount() > bytes.size() / 2;
         window.reset();
@@ -293,10 +293,14 @@ void BM_SaveHtml(benchmark::State& state) {
     const QString rawPath = benchFolder() + QStringLiteral("/save-raw.htm");
     const QString rawSyncPath = benchFolder() + QStringLiteral("/save-raw-sync.htm");
     RecordingPlatform desktop;
-    frmHTMLCode window(desktop.platform());
+    CodeWindow window(desktop.platform());
     window.setText(pw::decodeText(bytes));
     bool ok = showExposed(&window);
-    window.dlgOpen.FileName = path;
+    // Saved once under the name, so Save HTML writes there without asking.
+    desktop.fileAnswers = {path};
+    desktop.replaceAnswers = {true};
+    pw::test::runCommand(window, QStringLiteral("mnuHTMLFileItem3")); // Save As HTML
+    desktop.messages.clear();
     // Exactly what the command writes.
     const QByteArray onDisk = pw::encodeText(window.text()) + QByteArrayLiteral("\r\n");
     ok = ok && rawWrite(path, bytes, false) && rawWrite(rawPath, bytes, false) &&
@@ -305,11 +309,11 @@ void BM_SaveHtml(benchmark::State& state) {
     double save = 0, raw = 0, rawSync = 0, editorText = 0;
     int turn = 0;
     for (auto _ : state) {
-        window.setModified(true);
+        pw::test::setCodeModified(window, true);
         double saveStep = 0;
         const auto saveCommand = [&] {
             const double start = nowSeconds();
-            window.mnuHTMLFileItem_Click(SaveHtmlItem);
+            pw::test::runCommand(window, QStringLiteral("mnuHTMLFileItem2")); // Save HTML
             saveStep = nowSeconds() - start;
         };
         const auto rawStep = [&] {
@@ -324,14 +328,14 @@ void BM_SaveHtml(benchmark::State& state) {
         };
         const auto editorTextStep = [&] {
             const double start = nowSeconds();
-            const QString text = window.txtHTML->document()->toRawText();
+            const QString text = pw::test::codeEditor(window)->document()->toRawText();
             editorText += nowSeconds() - start;
             ok = ok && !text.isEmpty();
         };
         inTurns(turn++, {saveCommand, rawStep, rawSyncStep, editorTextStep}, settleDisk);
         save += saveStep;
         state.SetIterationTime(saveStep);
-        ok = ok && !window.Modified() && desktop.messages.size() == 1 &&
+        ok = ok && !pw::test::codeModified(window) && desktop.messages.size() == 1 &&
              desktop.messages.first().message.text.startsWith(QStringLiteral("Saved HTML Text"));
         desktop.messages.clear();
     }
@@ -354,25 +358,25 @@ BENCHMARK(BM_SaveHtml)->Apply(overPageSizes)->MinTime(2.0)->Unit(benchmark::kMil
 
 // ---------------------------------------------------------------------------------------------
 // Editing in the middle of a large text: the fragment an Insert dialog inserts, through the
-// same replace-selection operation, and one typed character, through the key handling and the
-// change handler.
+// same replace-selection operation (by Paste), and one typed character, through the key handling
+// and the change handler.
 
 class MiddleOfText {
 public:
     explicit MiddleOfText(qsizetype mebibytes) : window(desktop.platform()) {
         window.setText(pw::decodeText(cachedSampleHtml(mebibytes * kMiB)));
         ok = showExposed(&window);
-        QTextCursor cursor(window.txtHTML->document());
-        cursor.setPosition(window.txtHTML->document()->characterCount() / 2);
-        window.txtHTML->setTextCursor(cursor);
+        QTextCursor cursor(pw::test::codeEditor(window)->document());
+        cursor.setPosition(pw::test::codeEditor(window)->document()->characterCount() / 2);
+        pw::test::codeEditor(window)->setTextCursor(cursor);
         paintNow(&window);
-        window.setModified(false);
-        startLength = window.txtHTML->document()->characterCount();
+        pw::test::setCodeModified(window, false);
+        startLength = pw::test::codeEditor(window)->document()->characterCount();
     }
-    int length() const { return window.txtHTML->document()->characterCount(); }
+    int length() const { return pw::test::codeEditor(window)->document()->characterCount(); }
 
     RecordingPlatform desktop;
-    frmHTMLCode window;
+    CodeWindow window;
     bool ok = false;
     int startLength = 0;
 };
@@ -405,13 +409,16 @@ void BM_InsertAtCaret(benchmark::State& state) {
     MiddleOfText text(state.range(0));
     const QString fragment =
         pw::html::hyperlink(QStringLiteral("page2.htm"), QStringLiteral("The next page"));
+    // Put in place by Paste, which replaces the selection as an insert dialog's OK does.
+    text.desktop.clipboardText = fragment;
+    QAction* paste = text.window.findChild<QAction*>(QStringLiteral("mnuEditItem2"));
     EditTimes times;
     for (auto _ : state)
-        times.measure(state, text.window.txtHTML->viewport(),
-                      [&] { text.window.replaceSelection(fragment); });
+        times.measure(state, pw::test::codeEditor(text.window)->viewport(),
+                      [&] { paste->trigger(); });
     // The fragment's CR LF is one line break inside the editor.
     const qsizetype added = fragment.size() - 1;
-    const bool ok = text.ok && text.window.Modified() &&
+    const bool ok = text.ok && pw::test::codeModified(text.window) &&
                     text.length() == text.startLength + added * qsizetype(state.iterations());
     if (!ok)
         state.SkipWithError("the fragments were not inserted");
@@ -423,9 +430,9 @@ void BM_TypeOneCharacter(benchmark::State& state) {
     MiddleOfText text(state.range(0));
     EditTimes times;
     for (auto _ : state)
-        times.measure(state, text.window.txtHTML->viewport(),
-                      [&] { QTest::keyClick(text.window.txtHTML, 'x'); });
-    const bool ok = text.ok && text.window.Modified() &&
+        times.measure(state, pw::test::codeEditor(text.window)->viewport(),
+                      [&] { QTest::keyClick(pw::test::codeEditor(text.window), 'x'); });
+    const bool ok = text.ok && pw::test::codeModified(text.window) &&
                     text.length() == text.startLength + qsizetype(state.iterations());
     if (!ok)
         state.SkipWithError("the keys were not typed into the text");

@@ -14,7 +14,8 @@
 
 #include "core/io/file_io.h"
 #include "core/text/text_encoding.h"
-#include "gui/code_window/frm_html_code.h"
+#include "gui/code_window/code_window.h"
+#include "support/code_window_probe.h"
 #include "support/recording_platform.h"
 
 #include <QApplication>
@@ -53,18 +54,18 @@ const std::map<std::string, Scenario>& scenarios() {
              // Kept open until the measurement is taken, and past the application's end: a
              // window must not outlive it, so it is never destroyed.
              auto& desktop = *new pw::test::RecordingPlatform;
-             auto& window = *new pw::frmHTMLCode(desktop.platform());
+             auto& window = *new pw::CodeWindow(desktop.platform());
              window.show();
              if (!QTest::qWaitForWindowExposed(&window))
                  return false;
              desktop.fileAnswers = {path};
-             window.mnuHTMLFileItem_Click(1); // Open HTML
+             pw::test::runCommand(window, QStringLiteral("mnuHTMLFileItem1")); // Open HTML
              QCoreApplication::sendPostedEvents();
              window.repaint();
              // The editor's own count, so that checking takes no copy of the text.
              const qint64 size = QFileInfo(path).size();
              return desktop.messages.isEmpty() &&
-                    window.txtHTML->document()->characterCount() > size / 2;
+                    pw::test::codeEditor(window)->document()->characterCount() > size / 2;
          }},
     };
     return table;

@@ -1,20 +1,15 @@
 // The code window speaks CR LF to every other window and to its files, while its editor
-// holds line breaks of its own. Whatever text comes in (a file read as UTF-8 or Windows-1252,
-// an insert dialog's text), text() must give only CR LF line ends, and setting the text the
-// window already holds must change nothing and raise no change.
+// holds its lines as blocks (U+2029 between them in its raw text). Whatever text comes in (a
+// file read in any encoding, an insert dialog's text), the text read back must have only CR LF
+// line ends, setting the same text again must be recognised as no change (and another text
+// never), and the file written a part at a time must be the whole text's bytes.
 
+#include "core/text/editor_text.h"
 #include "core/text/text_encoding.h"
 #include "fuzz_check.h"
-#include "gui/code_window/frm_html_code.h"
-#include "quiet_platform.h"
-
-#include <QApplication>
-#include <QPlainTextEdit>
-#include <QTextCursor>
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 using namespace pw;
 
@@ -31,59 +26,51 @@ bool onlyCrLf(const QString& text) {
     return true;
 }
 
-frmHTMLCode& window() {
-    static int argc = 1;
-    static char name[] = "fuzz_code_window_crlf";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return std::make_unique<QApplication>(argc, argv);
-    }();
-    static pw::fuzz::QuietPlatform platform;
-    static frmHTMLCode code(platform.platform());
-    return code;
+// What the editor holds for a text: CR LF, a lone CR and a lone LF each become one block break.
+QString editorRaw(const QString& text) {
+    QString raw = text;
+    raw.replace(QStringLiteral("\r\n"), QString(QChar::ParagraphSeparator));
+    raw.replace(QLatin1Char('\r'), QChar::ParagraphSeparator);
+    raw.replace(QLatin1Char('\n'), QChar::ParagraphSeparator);
+    return raw;
+}
+
+QByteArray streamed(const QString& raw, const TextFormat& format) {
+    FileBytes bytes(raw, format);
+    QByteArray file;
+    while (const std::optional<QByteArrayView> part = bytes.next())
+        file += part->toByteArray();
+    return file;
 }
 
 } // namespace
 
-// The libraries Qt loads for fonts and the desktop keep some memory for the process's life;
-// the same list as the tests' tests/lsan.supp, since fuzz.sh runs with leak detection on.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig\nleak:libdbus\nleak:libglib\n";
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    frmHTMLCode& code = window();
-    // The first byte splits the input: text for the window, then text for the selection.
+    // The first byte splits the input: a file for the window, then text set over it.
     const size_t split = size == 0 ? 0 : 1 + size_t(data[0]) % size;
-    const QString whole =
-        decodeText(QByteArray(reinterpret_cast<const char*>(data) + (size ? 1 : 0),
-                              qsizetype(split > 0 ? split - 1 : 0)));
-    const QString inserted = decodeText(
+    const QByteArray file(reinterpret_cast<const char*>(data) + (size ? 1 : 0),
+                          qsizetype(split > 0 ? split - 1 : 0));
+    const QString other = decodeText(
         QByteArray(reinterpret_cast<const char*>(data) + split, qsizetype(size - split)));
 
-    code.setText(whole);
-    const QString shown = code.text();
-    PW_FUZZ_CHECK(onlyCrLf(shown));
-    code.setModified(false);
-    code.setText(shown);
-    PW_FUZZ_CHECK(!code.Modified());
-    PW_FUZZ_CHECK(code.text() == shown);
+    const DecodedText opened = decodeFile(file, TextFileKind::Html);
+    const QString raw = editorRaw(opened.text);
+    PW_FUZZ_CHECK(editorLength(opened.text) == raw.size());
+    PW_FUZZ_CHECK(sameEditorText(raw, opened.text));
 
-    // Select from a point in the text to its end, then replace that with the second part.
-    QTextCursor cursor = code.txtHTML->textCursor();
-    const int last = cursor.document()->characterCount() - 1;
-    cursor.setPosition(int(size % size_t(last + 1)));
-    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-    code.txtHTML->setTextCursor(cursor);
-    PW_FUZZ_CHECK(onlyCrLf(code.selectedText()));
-    PW_FUZZ_CHECK(shown.endsWith(code.selectedText()));
-    code.replaceSelection(inserted);
-    const QString after = code.text();
-    PW_FUZZ_CHECK(onlyCrLf(after));
-    code.setModified(false);
-    code.setText(after);
-    PW_FUZZ_CHECK(!code.Modified());
-    PW_FUZZ_CHECK(code.text() == after);
+    const QString shown = withLineEnds(raw, QLatin1String("\r\n"));
+    PW_FUZZ_CHECK(onlyCrLf(shown));
+    PW_FUZZ_CHECK(sameEditorText(raw, shown));
+    PW_FUZZ_CHECK(sameEditorText(raw, other) == (editorRaw(other) == raw));
+
+    // Written in the file's own format when it holds the text, else as the window saves it.
+    TextFormat format = opened.format;
+    if (!canEncode(raw, format))
+        format = TextFormat{FileEncoding::Utf8, {}, format.lineEnd, true};
+    const QLatin1String lineEnd = lineEndText(format.lineEnd);
+    const std::optional<QByteArray> whole =
+        encodeFile(withLineEnds(raw, lineEnd) + lineEnd, format);
+    PW_FUZZ_CHECK(whole.has_value());
+    PW_FUZZ_CHECK(streamed(raw, format) == *whole);
     return 0;
 }

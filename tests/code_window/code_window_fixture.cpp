@@ -1,10 +1,18 @@
 #include "code_window_fixture.h"
 
+#include "support/code_window_probe.h"
+#include "support/test_util.h"
+
+#include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <utility>
 
 namespace pw::test {
 
@@ -14,7 +22,66 @@ bool CodeWindowFixture::showActive() {
     return QTest::qWaitForWindowActive(&w);
 }
 
-void setMarkedText(frmHTMLCode& w, const QString& marked) {
+QPlainTextEdit* CodeWindowFixture::editor() const {
+    return codeEditor(w);
+}
+
+QAction* CodeWindowFixture::action(const QString& name) const {
+    return w.findChild<QAction*>(name);
+}
+
+void CodeWindowFixture::trigger(const QString& name) {
+    runCommand(w, name);
+}
+
+bool CodeWindowFixture::modified() const {
+    return codeModified(w);
+}
+
+void CodeWindowFixture::setModified(bool modified) {
+    setCodeModified(w, modified);
+}
+
+void CodeWindowFixture::insert(const QString& text) {
+    const std::optional<QString> clipboard = rec.clipboardText;
+    rec.clipboardText = text;
+    trigger(QStringLiteral("mnuEditItem2"));
+    rec.clipboardText = clipboard;
+}
+
+void CodeWindowFixture::holdFile(const QString& file, const QString& text, bool modified) {
+    // New HTML of an unmodified text forgets the current file.
+    setModified(false);
+    trigger(kNewItem);
+    w.setText(text);
+    if (!file.isEmpty()) {
+        const bool existed = QFileInfo(file).isFile();
+        const QByteArray before = existed ? readBytes(file) : QByteArray();
+        const auto fileAnswers = std::exchange(rec.fileAnswers, {file});
+        const auto replaceAnswers = std::exchange(rec.replaceAnswers, {true});
+        // A text never saved asks for its name without setting the default extension.
+        trigger(kSaveItem);
+        rec.fileAnswers = fileAnswers;
+        rec.replaceAnswers = replaceAnswers;
+        if (existed)
+            writeBytes(file, before);
+        else
+            QFile::remove(file);
+        rec.messages.clear();
+        rec.dialogs.clear();
+        rec.waitCursorChanges = 0;
+    }
+    setModified(modified);
+}
+
+RecordingPlatform::AskedDialog CodeWindowFixture::nextDialog() {
+    const auto fileAnswers = std::exchange(rec.fileAnswers, {std::nullopt});
+    trigger(kSaveAsItem);
+    rec.fileAnswers = fileAnswers;
+    return rec.dialogs.takeLast();
+}
+
+void setMarkedText(CodeWindowFixture& f, const QString& marked) {
     QString plain;
     int position = 0;
     int anchor = -1;
@@ -35,16 +102,16 @@ void setMarkedText(frmHTMLCode& w, const QString& marked) {
             ++position;
         }
     }
-    w.setText(plain);
-    QTextCursor cursor(w.txtHTML->document());
+    f.w.setText(plain);
+    QTextCursor cursor(f.editor()->document());
     cursor.setPosition(anchor < 0 ? 0 : anchor);
     cursor.setPosition(caret < 0 ? 0 : caret, QTextCursor::KeepAnchor);
-    w.txtHTML->setTextCursor(cursor);
+    f.editor()->setTextCursor(cursor);
 }
 
-QString markedText(const frmHTMLCode& w) {
-    QString raw = w.txtHTML->document()->toRawText();
-    const QTextCursor cursor = w.txtHTML->textCursor();
+QString markedText(const CodeWindowFixture& f) {
+    QString raw = f.editor()->document()->toRawText();
+    const QTextCursor cursor = f.editor()->textCursor();
     const int anchor = cursor.anchor();
     const int caret = cursor.position();
     if (anchor == caret) {

@@ -71,30 +71,27 @@ int clipboardChild(const QByteArray& owner) {
         const xcb_window_t window = xcb_generate_id(other);
         xcb_create_window(other, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
                           XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-            other, xcb_intern_atom(other, 0, 9, "CLIPBOARD"), nullptr);
+        xcb_intern_atom_reply_t* atom =
+            xcb_intern_atom_reply(other, xcb_intern_atom(other, 0, 9, "CLIPBOARD"), nullptr);
         xcb_set_selection_owner(other, window, atom->atom, XCB_CURRENT_TIME);
         std::free(atom);
         // A round trip, so the server has made it the owner before Paste asks.
         std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
     }
 
-    RecordingPlatform rec;
     QtClipboard clipboard;
-    Platform platform{rec, rec, rec, clipboard, rec};
-    frmHTMLCode w(platform);
-    w.show();
-    setMarkedText(w, QStringLiteral("a[bc]d"));
+    CodeWindowFixture f(&clipboard);
+    f.w.show();
+    setMarkedText(f, QStringLiteral("a[bc]d"));
     int ticks = 0;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
     ticker.start(50);
     QElapsedTimer timer;
     timer.start();
-    w.mnuEditItem.at(2)->trigger();
+    f.trigger(QStringLiteral("mnuEditItem2"));
     const qint64 elapsed = timer.elapsed();
-    std::printf("%s %lld %d\n", qPrintable(markedText(w)), static_cast<long long>(elapsed),
-                ticks);
+    std::printf("%s %lld %d\n", qPrintable(markedText(f)), static_cast<long long>(elapsed), ticks);
     std::fflush(stdout);
     xcb_disconnect(other);
     return 0;

@@ -2,7 +2,7 @@
 
 #include "code_window_fixture.h"
 #include "core/html/fragments.h"
-#include "gui/dialogs/insert_dialogs.h"
+#include "gui/dialogs/insert_dialog.h"
 #include "gui/layout/form_layout.h"
 #include "gui/platform/qt_platform.h"
 #include "support/test_util.h"
@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -27,17 +28,9 @@ using namespace pw::test;
 
 namespace {
 
-QList<QAction*>& itemArray(frmHTMLCode& w, const QString& name) {
-    if (name == QLatin1String("mnuHTMLFileItem"))
-        return w.mnuHTMLFileItem;
-    if (name == QLatin1String("mnuEditItem"))
-        return w.mnuEditItem;
-    return w.mnuInsertItem;
-}
-
 // Resizes the window so that its outer size (frame included) is the pixel size nearest to the
 // given twips, rounded down or up.
-bool resizeOuterTo(frmHTMLCode& w, QSize twips, bool roundUp) {
+bool resizeOuterTo(QWidget& w, QSize twips, bool roundUp) {
     const auto toPixels = [roundUp](int value, int dpi) {
         const double exact = double(value) * dpi / 1440.0;
         return int(roundUp ? std::ceil(exact) : std::floor(exact));
@@ -75,8 +68,6 @@ private Q_SLOTS:
     void settingTheSameTextIsNoChange();
     void replaceSelection_data();
     void replaceSelection();
-    void selectedText_data();
-    void selectedText();
     void resizeRule_data();
     void resizeRule();
     void resizeWindow_data();
@@ -92,75 +83,73 @@ private Q_SLOTS:
     void insertBreak();
     void insertDialogs_data();
     void insertDialogs();
-    void otherIndexesDoNothing();
 };
 
 void TestCodeWindow::loadedWindow() {
     CodeWindowFixture f;
     QCOMPARE(f.w.text(), QString());
-    QVERIFY(!f.w.Modified());
+    QVERIFY(!f.modified());
     QCOMPARE(f.w.windowTitle(), QStringLiteral("Pagewright - Untitled"));
-    QCOMPARE(f.w.dlgOpen.FileName, QString());
-    QCOMPARE(f.w.dlgOpen.DefaultExt, QString());
-    QCOMPARE(f.w.findChild<QPlainTextEdit*>(QStringLiteral("txtHTML")), f.w.txtHTML);
+    QPlainTextEdit* editor = f.editor();
+    QVERIFY(editor);
 
     // Created at 120, 120 with 14415 x 6495 twips.
-    QCOMPARE(f.w.txtHTML->geometry(),
+    QCOMPARE(f.editor()->geometry(),
              QRect(twipsToPixelsX(&f.w, 120), twipsToPixelsY(&f.w, 120),
                    twipsToPixelsX(&f.w, 14415), twipsToPixelsY(&f.w, 6495)));
-    QCOMPARE(f.w.txtHTML->font().pointSizeF(), 9.75);
-    QCOMPARE(f.w.txtHTML->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QCOMPARE(f.w.txtHTML->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(f.editor()->font().pointSizeF(), 9.75);
+    QCOMPARE(f.editor()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(f.editor()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 
     QVERIFY(f.showActive());
     auto* client = f.w.findChild<QWidget*>(QStringLiteral("clientArea"));
     QVERIFY(client);
     QCOMPARE(client->size(), QSize(twipsToPixelsX(&f.w, 14640), twipsToPixelsY(&f.w, 6705)));
-    QCOMPARE(client->mapTo(&f.w, QPoint()).y(), f.w.menuBar->height());
-    QCOMPARE(QApplication::focusWidget(), f.w.txtHTML);
+    QCOMPARE(client->mapTo(&f.w, QPoint()).y(),
+             f.w.findChild<QMenuBar*>(QStringLiteral("menuBar"))->height());
+    QCOMPARE(QApplication::focusWidget(), editor);
 
     // What the page generator writes marks the window modified.
     f.w.setText(html::head(QStringLiteral("Home")) + html::tail());
-    QVERIFY(f.w.Modified());
+    QVERIFY(f.modified());
     QCOMPARE(f.w.text(), html::head(QStringLiteral("Home")) + html::tail());
+
+    // No file yet, and the first file dialog appends no extension.
+    const RecordingPlatform::AskedDialog dialog = f.nextDialog();
+    QCOMPARE(dialog.startName, QString());
+    QCOMPARE(dialog.defaultExt, QString());
 }
 
 void TestCodeWindow::longLinesAreNotWrapped() {
     CodeWindowFixture f;
     f.w.setText(QString(3000, QLatin1Char('x')));
     QVERIFY(f.showActive());
-    QTRY_VERIFY(f.w.txtHTML->horizontalScrollBar()->maximum() > 0);
-    const QTextBlock block = f.w.txtHTML->document()->firstBlock();
+    QTRY_VERIFY(f.editor()->horizontalScrollBar()->maximum() > 0);
+    const QTextBlock block = f.editor()->document()->firstBlock();
     QVERIFY(block.layout());
     QCOMPARE(block.layout()->lineCount(), 1);
 }
 
 void TestCodeWindow::menuBar() {
     CodeWindowFixture f;
-    const QList<QAction*> menus = f.w.menuBar->actions();
-    QCOMPARE(menus.size(), 3);
-    QCOMPARE(menus.at(0)->menu(), f.w.mnuHTMLFile);
-    QCOMPARE(menus.at(1)->menu(), f.w.mnuEdit);
-    QCOMPARE(menus.at(2)->menu(), f.w.mnuCode);
-    QCOMPARE(f.w.mnuHTMLFile->title(), QStringLiteral("&File HTML"));
-    QCOMPARE(f.w.mnuEdit->title(), QStringLiteral("&Edit"));
-    QCOMPARE(f.w.mnuCode->title(), QStringLiteral("Insert HTML"));
-    QCOMPARE(f.w.findChild<QMenu*>(QStringLiteral("mnuHTMLFile")), f.w.mnuHTMLFile);
-    QCOMPARE(f.w.findChild<QMenu*>(QStringLiteral("mnuEdit")), f.w.mnuEdit);
-    QCOMPARE(f.w.findChild<QMenu*>(QStringLiteral("mnuCode")), f.w.mnuCode);
-    QCOMPARE(f.w.mnuHTMLFileItem.size(), 6);
-    QCOMPARE(f.w.mnuEditItem.size(), 3);
-    QCOMPARE(f.w.mnuInsertItem.size(), 5);
+    const QList<QAction*> menus = f.w.findChild<QMenuBar*>(QStringLiteral("menuBar"))->actions();
+    QStringList seen;
+    for (const QAction* menu : menus)
+        seen << QStringLiteral("%1 %2 %3")
+                    .arg(menu->menu()->objectName(), menu->menu()->title())
+                    .arg(menu->menu()->actions().size());
+    QCOMPARE(seen,
+             (QStringList{"mnuHTMLFile &File HTML 6", "mnuEdit &Edit 3", "mnuCode Insert HTML 5"}));
 }
 
 void TestCodeWindow::menuItems_data() {
-    QTest::addColumn<QString>("array");
+    QTest::addColumn<QString>("menu");
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("shortcut");
-    const QString file = QStringLiteral("mnuHTMLFileItem");
-    const QString edit = QStringLiteral("mnuEditItem");
-    const QString insert = QStringLiteral("mnuInsertItem");
+    const QString file = QStringLiteral("mnuHTMLFile");
+    const QString edit = QStringLiteral("mnuEdit");
+    const QString insert = QStringLiteral("mnuCode");
     QTest::newRow("New HTML") << file << 0 << "&New HTML"
                               << "Ctrl+N";
     QTest::newRow("Open HTML") << file << 1 << "&Open HTML ..."
@@ -192,21 +181,22 @@ void TestCodeWindow::menuItems_data() {
 }
 
 void TestCodeWindow::menuItems() {
-    QFETCH(QString, array);
+    QFETCH(QString, menu);
     QFETCH(int, index);
     QFETCH(QString, caption);
     QFETCH(QString, shortcut);
     CodeWindowFixture f;
-    QAction* action = itemArray(f.w, array).at(index);
-    QCOMPARE(action->objectName(), array + QString::number(index));
-    QCOMPARE(f.w.findChild<QAction*>(action->objectName()), action);
+    // Item index of its menu, named after the menu's item array.
+    const QString name = (menu == QLatin1String("mnuHTMLFile") ? QStringLiteral("mnuHTMLFileItem")
+                          : menu == QLatin1String("mnuEdit")   ? QStringLiteral("mnuEditItem")
+                                                               : QStringLiteral("mnuInsertItem")) +
+                         QString::number(index);
+    QAction* action = f.action(name);
+    QVERIFY(action);
+    QCOMPARE(f.w.findChild<QMenu*>(menu)->actions().at(index), action);
     QCOMPARE(action->text(), caption);
     QCOMPARE(action->shortcut().toString(QKeySequence::PortableText), shortcut);
     QVERIFY(action->isEnabled());
-    QMenu* menu = array == QLatin1String("mnuHTMLFileItem") ? f.w.mnuHTMLFile
-                  : array == QLatin1String("mnuEditItem")   ? f.w.mnuEdit
-                                                            : f.w.mnuCode;
-    QCOMPARE(menu->actions().at(index), action);
 }
 
 void TestCodeWindow::shortcutsRunTheirItem_data() {
@@ -225,16 +215,14 @@ void TestCodeWindow::shortcutsRunTheirItem() {
     CodeWindowFixture f;
     const QString file = f.path(QStringLiteral("page.html"));
     writeBytes(file, "old\r\n");
-    f.w.dlgOpen.FileName = file;
-    f.w.setText(QStringLiteral("abc"));
-    f.w.setModified(false);
+    f.holdFile(file, QStringLiteral("abc"), false);
     QVERIFY(f.showActive());
 
-    QTest::keySequence(f.w.txtHTML, keys);
+    QTest::keySequence(f.editor(), keys);
 
     if (effect == QLatin1String("new")) {
         QCOMPARE(f.w.text(), QString());
-        QCOMPARE(f.w.dlgOpen.FileName, QString());
+        QCOMPARE(f.w.windowTitle(), QStringLiteral("Pagewright - Untitled"));
         QVERIFY(f.rec.dialogs.isEmpty());
     } else if (effect == QLatin1String("print")) {
         QCOMPARE(f.rec.printerDialogs, 1);
@@ -282,6 +270,10 @@ void TestCodeWindow::keystrokes_data() {
         << "ab|" << click(Qt::Key_Left, Qt::ShiftModifier) << "a]b[" << false;
     QTest::newRow("Backspace at the start") << "|ab" << click(Qt::Key_Backspace) << "|ab" << false;
     QTest::newRow("Delete at the end") << "ab|" << click(Qt::Key_Delete) << "ab|" << false;
+    // Undone back to the text as it was saved or opened, the text is that file's again.
+    QTestEventList undone = letter;
+    undone.addKeyClick(Qt::Key_Z, Qt::ControlModifier);
+    QTest::newRow("a letter typed and undone") << "ab|" << undone << "ab|" << false;
 }
 
 void TestCodeWindow::keystrokes() {
@@ -290,11 +282,11 @@ void TestCodeWindow::keystrokes() {
     QFETCH(QString, after);
     QFETCH(bool, modified);
     CodeWindowFixture f;
-    setMarkedText(f.w, before);
-    f.w.setModified(false);
-    keys.simulate(f.w.txtHTML);
-    QCOMPARE(markedText(f.w), after);
-    QCOMPARE(f.w.Modified(), modified);
+    setMarkedText(f, before);
+    f.setModified(false);
+    keys.simulate(f.editor());
+    QCOMPARE(markedText(f), after);
+    QCOMPARE(f.modified(), modified);
 }
 
 void TestCodeWindow::lineBreaks_data() {
@@ -324,12 +316,12 @@ void TestCodeWindow::lineBreaks() {
     CodeWindowFixture whole;
     whole.w.setText(input);
     QCOMPARE(whole.w.text(), text);
-    QCOMPARE(whole.w.txtHTML->document()->blockCount(), lines);
+    QCOMPARE(whole.editor()->document()->blockCount(), lines);
 
     CodeWindowFixture inserted;
-    inserted.w.replaceSelection(input);
+    inserted.insert(input);
     QCOMPARE(inserted.w.text(), text);
-    QCOMPARE(inserted.w.txtHTML->document()->blockCount(), lines);
+    QCOMPARE(inserted.editor()->document()->blockCount(), lines);
 }
 
 void TestCodeWindow::settingTheSameTextIsNoChange_data() {
@@ -369,9 +361,9 @@ void TestCodeWindow::settingTheSameTextIsNoChange() {
     QFETCH(bool, change);
     CodeWindowFixture f;
     f.w.setText(held);
-    f.w.setModified(false);
+    f.setModified(false);
     f.w.setText(set);
-    QCOMPARE(f.w.Modified(), change);
+    QCOMPARE(f.modified(), change);
     // Either way the window holds the text as the editor reads it.
     QCOMPARE(f.w.text(),
              QString(set).replace("\r\n", "\n").replace('\r', '\n').replace("\n", "\r\n"));
@@ -414,30 +406,11 @@ void TestCodeWindow::replaceSelection() {
     QFETCH(QString, after);
     QFETCH(bool, modified);
     CodeWindowFixture f;
-    setMarkedText(f.w, before);
-    f.w.setModified(false);
-    f.w.replaceSelection(insert);
-    QCOMPARE(markedText(f.w), after);
-    QCOMPARE(f.w.Modified(), modified);
-}
-
-void TestCodeWindow::selectedText_data() {
-    QTest::addColumn<QString>("marked");
-    QTest::addColumn<QString>("selected");
-    QTest::newRow("nothing selected") << "ab|cd"
-                                      << "";
-    QTest::newRow("within a line") << "a[bc]d"
-                                   << "bc";
-    QTest::newRow("over line ends") << "a[b\r\n\r\nc]d"
-                                    << "b\r\n\r\nc";
-}
-
-void TestCodeWindow::selectedText() {
-    QFETCH(QString, marked);
-    QFETCH(QString, selected);
-    CodeWindowFixture f;
-    setMarkedText(f.w, marked);
-    QCOMPARE(f.w.selectedText(), selected);
+    setMarkedText(f, before);
+    f.setModified(false);
+    f.insert(insert);
+    QCOMPARE(markedText(f), after);
+    QCOMPARE(f.modified(), modified);
 }
 
 void TestCodeWindow::resizeRule_data() {
@@ -453,7 +426,7 @@ void TestCodeWindow::resizeRule_data() {
 void TestCodeWindow::resizeRule() {
     QFETCH(QSize, outer);
     QFETCH(QSize, box);
-    const auto size = frmHTMLCode::textBoxSizeFor(outer);
+    const auto size = codeTextBoxSize(outer);
     QCOMPARE(size.has_value(), box.isValid());
     if (size)
         QCOMPARE(*size, box);
@@ -482,36 +455,35 @@ void TestCodeWindow::resizeWindow() {
 
     // Once shown, the text box already follows the window's outer size.
     const QSize shown = f.w.frameGeometry().size();
-    QVERIFY(near(f.w.txtHTML->width(), pixelsX(pixelsToTwipsX(&f.w, shown.width()) - 800)));
-    QVERIFY(near(f.w.txtHTML->height(), pixelsY(pixelsToTwipsY(&f.w, shown.height()) - 1500)));
+    QVERIFY(near(f.editor()->width(), pixelsX(pixelsToTwipsX(&f.w, shown.width()) - 800)));
+    QVERIFY(near(f.editor()->height(), pixelsY(pixelsToTwipsY(&f.w, shown.height()) - 1500)));
 
     QVERIFY(resizeOuterTo(f.w, QSize(9000, 7000), false));
-    QTRY_VERIFY(near(f.w.txtHTML->width(), pixelsX(8200)));
-    QVERIFY(near(f.w.txtHTML->height(), pixelsY(5500)));
-    const QSize large = f.w.txtHTML->size();
+    QTRY_VERIFY(near(f.editor()->width(), pixelsX(8200)));
+    QVERIFY(near(f.editor()->height(), pixelsY(5500)));
+    const QSize large = f.editor()->size();
 
     QVERIFY(resizeOuterTo(f.w, outer, box.isValid()));
     QTest::qWait(0);
     if (box.isValid()) {
-        QVERIFY2(near(f.w.txtHTML->width(), pixelsX(box.width())),
-                 qPrintable(QString::number(f.w.txtHTML->width())));
-        QVERIFY2(near(f.w.txtHTML->height(), pixelsY(box.height())),
-                 qPrintable(QString::number(f.w.txtHTML->height())));
+        QVERIFY2(near(f.editor()->width(), pixelsX(box.width())),
+                 qPrintable(QString::number(f.editor()->width())));
+        QVERIFY2(near(f.editor()->height(), pixelsY(box.height())),
+                 qPrintable(QString::number(f.editor()->height())));
     } else {
-        QCOMPARE(f.w.txtHTML->size(), large);
+        QCOMPARE(f.editor()->size(), large);
     }
-    QCOMPARE(f.w.txtHTML->pos(), QPoint(pixelsX(120), pixelsY(120)));
+    QCOMPARE(f.editor()->pos(), QPoint(pixelsX(120), pixelsY(120)));
 }
 
 void TestCodeWindow::showModalReturnsWhenClosed() {
     CodeWindowFixture f;
-    f.w.setText(QStringLiteral("<HTML>"));
-    f.w.dlgOpen.FileName = f.path(QStringLiteral("never.html"));
+    f.holdFile(f.path(QStringLiteral("never.html")), QStringLiteral("<HTML>"), true);
     f.rec.answers = {MsgAnswer::No};
     bool wasModal = false;
     whenIdle([&] {
         wasModal = activeModal() == &f.w;
-        QTest::keyClicks(f.w.txtHTML, QStringLiteral("typed"));
+        QTest::keyClicks(f.editor(), QStringLiteral("typed"));
         f.w.close();
     });
     // Ends the modal loop should the window refuse to close, so the failure shows.
@@ -524,21 +496,17 @@ void TestCodeWindow::showModalReturnsWhenClosed() {
              QStringList{"Save HTML file before exiting? | Save File? | YesNoCancel | question"});
     // Closing discarded everything.
     QCOMPARE(f.w.text(), QString());
-    QVERIFY(!f.w.Modified());
-    QCOMPARE(f.w.dlgOpen.FileName, QString());
+    QVERIFY(!f.modified());
     QCOMPARE(f.w.windowTitle(), QStringLiteral("Pagewright - Untitled"));
     QVERIFY(!QFile::exists(f.path(QStringLiteral("never.html"))));
-
-    // The next window starts as loaded.
-    frmHTMLCode next(f.rec.platform());
-    QCOMPARE(next.text(), QString());
-    QVERIFY(!next.Modified());
-    QCOMPARE(next.dlgOpen.FileName, QString());
-    QCOMPARE(next.windowTitle(), QStringLiteral("Pagewright - Untitled"));
+    // Shown again, it starts as a new window: no file, no default extension yet.
+    const RecordingPlatform::AskedDialog dialog = f.nextDialog();
+    QCOMPARE(dialog.startName, QString());
+    QCOMPARE(dialog.defaultExt, QString());
 }
 
 void TestCodeWindow::editCommands_data() {
-    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("before");
     QTest::addColumn<QVariant>("clipboardBefore"); // invalid: holds no text
     QTest::addColumn<QString>("after");
@@ -548,27 +516,39 @@ void TestCodeWindow::editCommands_data() {
     const QVariant none;
     const auto text = [](const char* s) { return QVariant(QString::fromUtf8(s)); };
     QTest::newRow("Copy, nothing selected")
-        << 1 << "ab|c" << text("old") << "ab|c" << text("") << false << 1;
+        << "mnuEditItem1"
+        << "ab|c" << text("old") << "ab|c" << text("") << false << 1;
     QTest::newRow("Copy, a selection over a line end")
-        << 1 << "a[b\r\nc]d" << none << "a[b\r\nc]d" << text("b\nc") << false << 1;
+        << "mnuEditItem1"
+        << "a[b\r\nc]d" << none << "a[b\r\nc]d" << text("b\nc") << false << 1;
+    QTest::newRow("Copy over two line ends, backwards")
+        << "mnuEditItem1"
+        << "a]b\r\n\r\nc[d" << none << "a]b\r\n\r\nc[d" << text("b\n\nc") << false << 1;
     QTest::newRow("Cut, nothing selected")
-        << 0 << "ab|c" << text("old") << "ab|c" << text("") << false << 1;
+        << "mnuEditItem0"
+        << "ab|c" << text("old") << "ab|c" << text("") << false << 1;
     QTest::newRow("Cut, a selection over a line end")
-        << 0 << "a[b\r\nc]d" << text("old") << "a|d" << text("b\nc") << true << 1;
+        << "mnuEditItem0"
+        << "a[b\r\nc]d" << text("old") << "a|d" << text("b\nc") << true << 1;
     QTest::newRow("Paste in place of a selection")
-        << 2 << "a[bc]d" << text("X\nY") << "aX\r\nY|d" << text("X\nY") << true << 0;
+        << "mnuEditItem2"
+        << "a[bc]d" << text("X\nY") << "aX\r\nY|d" << text("X\nY") << true << 0;
     QTest::newRow("Paste of CR LF and lone CR")
-        << 2 << "|" << text("1\r\n2\r3") << "1\r\n2\r\n3|" << text("1\r\n2\r3") << true << 0;
+        << "mnuEditItem2"
+        << "|" << text("1\r\n2\r3") << "1\r\n2\r\n3|" << text("1\r\n2\r3") << true << 0;
     QTest::newRow("Paste with no text on the clipboard keeps the selection")
-        << 2 << "a[bc]d" << none << "a[bc]d" << none << false << 0;
+        << "mnuEditItem2"
+        << "a[bc]d" << none << "a[bc]d" << none << false << 0;
     QTest::newRow("Paste with no text on the clipboard, nothing selected")
-        << 2 << "ab|" << none << "ab|" << none << false << 0;
+        << "mnuEditItem2"
+        << "ab|" << none << "ab|" << none << false << 0;
     QTest::newRow("Paste of the empty text deletes the selection")
-        << 2 << "a[bc]d" << text("") << "a|d" << text("") << true << 0;
+        << "mnuEditItem2"
+        << "a[bc]d" << text("") << "a|d" << text("") << true << 0;
 }
 
 void TestCodeWindow::editCommands() {
-    QFETCH(int, item);
+    QFETCH(QString, item);
     QFETCH(QString, before);
     QFETCH(QVariant, clipboardBefore);
     QFETCH(QString, after);
@@ -576,15 +556,15 @@ void TestCodeWindow::editCommands() {
     QFETCH(bool, modified);
     QFETCH(int, clears);
     CodeWindowFixture f;
-    setMarkedText(f.w, before);
-    f.w.setModified(false);
+    setMarkedText(f, before);
+    f.setModified(false);
     if (clipboardBefore.isValid())
         f.rec.clipboardText = clipboardBefore.toString();
 
-    f.w.mnuEditItem.at(item)->trigger();
+    f.trigger(item);
 
-    QCOMPARE(markedText(f.w), after);
-    QCOMPARE(f.w.Modified(), modified);
+    QCOMPARE(markedText(f), after);
+    QCOMPARE(f.modified(), modified);
     QCOMPARE(f.rec.clipboardText.has_value(), clipboardAfter.isValid());
     if (clipboardAfter.isValid())
         QCOMPARE(*f.rec.clipboardText, clipboardAfter.toString());
@@ -612,17 +592,17 @@ void TestCodeWindow::clipboardKeysUseTheEditMenu() {
     QFETCH(QKeySequence, keys);
     CodeWindowFixture f;
     QGuiApplication::clipboard()->setText(QStringLiteral("system"));
-    setMarkedText(f.w, QStringLiteral("a[bc]d"));
-    f.w.setModified(false);
+    setMarkedText(f, QStringLiteral("a[bc]d"));
+    f.setModified(false);
     f.rec.clipboardText = QStringLiteral("P");
     QVERIFY(f.showActive());
 
-    QTest::keySequence(f.w.txtHTML, keys);
+    QTest::keySequence(f.editor(), keys);
 
     const QString after[] = {QStringLiteral("a|d"), QStringLiteral("a[bc]d"),
                              QStringLiteral("aP|d")};
     const QString clipboard[] = {QStringLiteral("bc"), QStringLiteral("bc"), QStringLiteral("P")};
-    QCOMPARE(markedText(f.w), after[item]);
+    QCOMPARE(markedText(f), after[item]);
     QCOMPARE(f.rec.clipboardText.value_or(QStringLiteral("<none>")), clipboard[item]);
     QCOMPARE(f.rec.clipboardClears, item == 2 ? 0 : 1);
     // The editor did not reach past the desktop layer to the system clipboard.
@@ -631,15 +611,15 @@ void TestCodeWindow::clipboardKeysUseTheEditMenu() {
 
 void TestCodeWindow::contextMenuIsTheEditMenu() {
     CodeWindowFixture f;
-    QCOMPARE(f.w.txtHTML->contextMenuPolicy(), Qt::ActionsContextMenu);
-    QCOMPARE(f.w.txtHTML->actions(), f.w.mnuEditItem);
+    QCOMPARE(f.editor()->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QCOMPARE(f.editor()->actions(), (QList<QAction*>{f.action(QStringLiteral("mnuEditItem0")),
+                                                     f.action(QStringLiteral("mnuEditItem1")),
+                                                     f.action(QStringLiteral("mnuEditItem2"))}));
 }
 
 void TestCodeWindow::systemClipboard() {
-    RecordingPlatform rec;
     QtClipboard clipboard;
-    Platform platform{rec, rec, rec, clipboard, rec};
-    frmHTMLCode w(platform);
+    CodeWindowFixture f(&clipboard);
     QClipboard* system = QGuiApplication::clipboard();
     const auto putPicture = [system] {
         auto* data = new QMimeData;
@@ -650,33 +630,33 @@ void TestCodeWindow::systemClipboard() {
 
     // Copy leaves only the text, with the platform's line ends.
     putPicture();
-    setMarkedText(w, QStringLiteral("a[b\r\nc]d"));
-    w.mnuEditItem.at(1)->trigger();
+    setMarkedText(f, QStringLiteral("a[b\r\nc]d"));
+    f.trigger(QStringLiteral("mnuEditItem1"));
     QCOMPARE(system->text(), QStringLiteral("b\nc"));
     QVERIFY(!system->mimeData()->hasImage());
 
     // So does Cut, which also removes the selection.
     putPicture();
-    w.mnuEditItem.at(0)->trigger();
+    f.trigger(QStringLiteral("mnuEditItem0"));
     QCOMPARE(system->text(), QStringLiteral("b\nc"));
     QVERIFY(!system->mimeData()->hasImage());
-    QCOMPARE(markedText(w), QStringLiteral("a|d"));
+    QCOMPARE(markedText(f), QStringLiteral("a|d"));
 
     // Paste turns the line ends into line breaks.
     system->setText(QStringLiteral("1\r\n2\n3"));
-    w.mnuEditItem.at(2)->trigger();
-    QCOMPARE(markedText(w), QStringLiteral("a1\r\n2\r\n3|d"));
+    f.trigger(QStringLiteral("mnuEditItem2"));
+    QCOMPARE(markedText(f), QStringLiteral("a1\r\n2\r\n3|d"));
 
     // A picture is no text: Paste leaves the selection, and the page unchanged.
-    setMarkedText(w, QStringLiteral("a[bc]d"));
-    w.setModified(false);
+    setMarkedText(f, QStringLiteral("a[bc]d"));
+    f.setModified(false);
     putPicture();
-    w.mnuEditItem.at(2)->trigger();
-    QCOMPARE(markedText(w), QStringLiteral("a[bc]d"));
-    QVERIFY(!w.Modified());
+    f.trigger(QStringLiteral("mnuEditItem2"));
+    QCOMPARE(markedText(f), QStringLiteral("a[bc]d"));
+    QVERIFY(!f.modified());
     system->clear();
-    w.mnuEditItem.at(2)->trigger();
-    QCOMPARE(markedText(w), QStringLiteral("a[bc]d"));
+    f.trigger(QStringLiteral("mnuEditItem2"));
+    QCOMPARE(markedText(f), QStringLiteral("a[bc]d"));
 }
 
 void TestCodeWindow::insertBreak_data() {
@@ -696,30 +676,34 @@ void TestCodeWindow::insertBreak() {
     QFETCH(QString, before);
     QFETCH(QString, after);
     CodeWindowFixture f;
-    setMarkedText(f.w, before);
-    f.w.setModified(false);
-    f.w.mnuInsertItem.at(4)->trigger();
-    QCOMPARE(markedText(f.w), after);
-    QVERIFY(f.w.Modified());
+    setMarkedText(f, before);
+    f.setModified(false);
+    f.trigger(QStringLiteral("mnuInsertItem4"));
+    QCOMPARE(markedText(f), after);
+    QVERIFY(f.modified());
 }
 
 void TestCodeWindow::insertDialogs_data() {
-    QTest::addColumn<int>("item");
-    QTest::addColumn<QString>("dialogClass");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("dialogName");
     QTest::addColumn<bool>("modified");
-    QTest::newRow("Insert Text") << 0 << "pw::frmText" << true;
-    QTest::newRow("Insert HyperLink") << 1 << "pw::frmHyperlink" << false;
-    QTest::newRow("Insert PictureLink") << 2 << "pw::frmPicturelink" << true;
-    QTest::newRow("Insert EmailLink") << 3 << "pw::frmEMaillink" << false;
+    QTest::newRow("Insert Text") << "mnuInsertItem0"
+                                 << "frmText" << true;
+    QTest::newRow("Insert HyperLink") << "mnuInsertItem1"
+                                      << "frmHyperlink" << false;
+    QTest::newRow("Insert PictureLink") << "mnuInsertItem2"
+                                        << "frmPicturelink" << true;
+    QTest::newRow("Insert EmailLink") << "mnuInsertItem3"
+                                      << "frmEMaillink" << false;
 }
 
 void TestCodeWindow::insertDialogs() {
-    QFETCH(int, item);
-    QFETCH(QString, dialogClass);
+    QFETCH(QString, item);
+    QFETCH(QString, dialogName);
     QFETCH(bool, modified);
     CodeWindowFixture f;
-    setMarkedText(f.w, QStringLiteral("a[b]c"));
-    f.w.setModified(modified);
+    setMarkedText(f, QStringLiteral("a[b]c"));
+    f.setModified(modified);
     QVERIFY(f.showActive());
 
     QString opened;
@@ -728,41 +712,20 @@ void TestCodeWindow::insertDialogs() {
         QWidget* dialog = activeModal();
         if (!dialog)
             return;
-        opened = QString::fromLatin1(dialog->metaObject()->className());
+        opened = dialog->objectName();
         modal = dialog->isModal();
-        if (auto* insert = qobject_cast<InsertDialog*>(dialog))
-            insert->cmdCancel_Click();
+        if (auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("cmdCancel")))
+            cancel->click();
         closeActiveModal();
     });
-    f.w.mnuInsertItem.at(item)->trigger();
+    f.trigger(item);
 
-    QCOMPARE(opened, dialogClass);
+    QCOMPARE(opened, dialogName);
     QVERIFY(modal);
     QCOMPARE(activeModal(), static_cast<QWidget*>(nullptr));
-    QCOMPARE(markedText(f.w), QStringLiteral("a[b]c"));
-    QCOMPARE(f.w.Modified(), modified);
+    QCOMPARE(markedText(f), QStringLiteral("a[b]c"));
+    QCOMPARE(f.modified(), modified);
     QVERIFY(f.rec.messages.isEmpty());
-}
-
-void TestCodeWindow::otherIndexesDoNothing() {
-    CodeWindowFixture f;
-    f.w.dlgOpen.FileName = f.path(QStringLiteral("x.html"));
-    setMarkedText(f.w, QStringLiteral("a[b]c"));
-    f.w.setModified(true);
-    f.rec.clipboardText = QStringLiteral("clip");
-    for (const int index : {-1, 6})
-        f.w.mnuHTMLFileItem_Click(index);
-    for (const int index : {-1, 3})
-        f.w.mnuEditItem_Click(index);
-    for (const int index : {-1, 5})
-        f.w.mnuInsertItem_Click(index);
-    QCOMPARE(markedText(f.w), QStringLiteral("a[b]c"));
-    QVERIFY(f.w.Modified());
-    QCOMPARE(f.rec.clipboardText, std::optional<QString>(QStringLiteral("clip")));
-    QCOMPARE(f.rec.clipboardClears, 0);
-    QVERIFY(f.rec.messages.isEmpty());
-    QVERIFY(f.rec.dialogs.isEmpty());
-    QCOMPARE(f.rec.printerDialogs, 0);
 }
 
 QTEST_MAIN(TestCodeWindow)

@@ -25,8 +25,6 @@ Q_DECLARE_METATYPE(pw::MsgAnswer)
 
 namespace {
 
-enum Item { NewItem, OpenItem, SaveItem, SaveAsItem, PrintItem, CloseItem };
-
 const QString kSaveFirst = QStringLiteral("Save HTML file? | Save File? | YesNoCancel | question");
 const QString kExitQuestion =
     QStringLiteral("Save HTML file before exiting? | Save File? | YesNoCancel | question");
@@ -48,35 +46,22 @@ QStringList folderContents(const QString& folder) {
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-// The window as it is after a file has been opened or saved and then perhaps edited.
-void holdFile(CodeWindowFixture& f, const QString& path, const QString& text, bool modified) {
-    f.w.dlgOpen.FileName = path;
-    f.w.setWindowTitle(titleFor(path));
-    f.w.setText(text);
-    f.w.setModified(modified);
-}
-
-void trigger(CodeWindowFixture& f, int item) {
-    f.w.mnuHTMLFileItem.at(item)->trigger();
-}
-
 // What a command must leave alone when it is cancelled or fails.
+// The title names the current file.
 struct WindowState {
     QString text;
     bool modified;
-    QString fileName;
     QString title;
-    static WindowState of(const frmHTMLCode& w) {
-        return {w.text(), w.Modified(), w.dlgOpen.FileName, w.windowTitle()};
+    static WindowState of(const CodeWindowFixture& f) {
+        return {f.w.text(), f.modified(), f.w.windowTitle()};
     }
 };
 
-#define COMPARE_STATE(w, expected)                                                                 \
+#define COMPARE_STATE(f, expected)                                                                 \
     do {                                                                                           \
-        const WindowState now_ = WindowState::of(w);                                               \
+        const WindowState now_ = WindowState::of(f);                                               \
         QCOMPARE(now_.text, (expected).text);                                                      \
         QCOMPARE(now_.modified, (expected).modified);                                              \
-        QCOMPARE(now_.fileName, (expected).fileName);                                              \
         QCOMPARE(now_.title, (expected).title);                                                    \
     } while (false)
 
@@ -142,9 +127,11 @@ QList<StoredSample> htmlSamples() {
         {"UTF-8 with byte-order mark",
          {QStringLiteral(u"<P>\u00E9</P>"), QStringLiteral("<P>x</P>")},
          withMark("\xEF\xBB\xBF", "UTF-8")},
-        {"UTF-16 LE", {QStringLiteral(u"<P>\u00E9\u65E5</P>"), QStringLiteral("x")},
+        {"UTF-16 LE",
+         {QStringLiteral(u"<P>\u00E9\u65E5</P>"), QStringLiteral("x")},
          withMark("\xFF\xFE", "UTF-16LE")},
-        {"UTF-16 BE", {QStringLiteral(u"<P>\u00E9\u65E5</P>"), QStringLiteral("x")},
+        {"UTF-16 BE",
+         {QStringLiteral(u"<P>\u00E9\u65E5</P>"), QStringLiteral("x")},
          withMark("\xFE\xFF", "UTF-16BE")},
         // The UTF-8 bytes of an "e" with acute accent in a file that is not UTF-8 are two
         // Windows-1252 characters, and stay those two bytes.
@@ -153,10 +140,12 @@ QList<StoredSample> htmlSamples() {
           QStringLiteral(u"\u0081\u008D\u008F\u0090\u009D"), QStringLiteral(u"\u00C3\u00A9")},
          windows1252},
         {"ISO-8859-2 named by META charset",
-         {QStringLiteral("<META charset=\"ISO-8859-2\">"), QStringLiteral(u"<P>\u0142\u0105\u00E9</P>")},
+         {QStringLiteral("<META charset=\"ISO-8859-2\">"),
+          QStringLiteral(u"<P>\u0142\u0105\u00E9</P>")},
          [](const QString& text) { return encodedBy("ISO-8859-2", text); }},
         {"KOI8-R named by http-equiv",
-         {QStringLiteral("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=koi8-r\">"),
+         {QStringLiteral(
+              "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=koi8-r\">"),
           QStringLiteral(u"<P>\u041F\u0440\u0438</P>")},
          [](const QString& text) { return encodedBy("KOI8-R", text); }},
         {"Shift_JIS named by META charset",
@@ -221,7 +210,7 @@ void TestHtmlFileCommands::saveWithoutFileName() {
     const QString file = f.path(QStringLiteral("page.html"));
     f.rec.fileAnswers = {file};
 
-    trigger(f, SaveItem);
+    f.trigger(kSaveItem);
 
     QCOMPARE(f.rec.dialogs.size(), 1);
     QCOMPARE(f.rec.dialogs.at(0).kind, FileDialogKind::Save);
@@ -229,10 +218,11 @@ void TestHtmlFileCommands::saveWithoutFileName() {
     QCOMPARE(readBytes(file), QByteArray("<HTML>\r\n</HTML>\r\n"));
     QCOMPARE(f.w.windowTitle(), QStringLiteral("Pagewright - ") + file);
     QCOMPARE(describeMessages(f.rec), QStringList{saved(file)});
-    QVERIFY(!f.w.Modified());
-    QCOMPARE(f.w.dlgOpen.FileName, file);
+    QVERIFY(!f.modified());
+    const RecordingPlatform::AskedDialog next = f.nextDialog();
+    QCOMPARE(next.startName, file);
     // The dialog that only fetches a missing name does not set the default extension.
-    QCOMPARE(f.w.dlgOpen.DefaultExt, QString());
+    QCOMPARE(next.defaultExt, QString());
     QCOMPARE(f.rec.waitCursorChanges, 2);
     QVERIFY(!f.rec.waitCursor);
     QVERIFY(noMessageUnderWaitCursor(f.rec));
@@ -279,12 +269,12 @@ void TestHtmlFileCommands::savedBytes() {
     QFETCH(QByteArray, bytes);
     CodeWindowFixture f;
     f.w.setText(text);
-    f.w.setModified(true);
+    f.setModified(true);
     const QString file = f.path(QStringLiteral("page.html"));
     f.rec.fileAnswers = {file};
-    trigger(f, SaveAsItem);
+    f.trigger(kSaveAsItem);
     QCOMPARE(readBytes(file), bytes);
-    QVERIFY(!f.w.Modified());
+    QVERIFY(!f.modified());
     QCOMPARE(describeMessages(f.rec), QStringList{saved(file)});
 }
 
@@ -293,14 +283,14 @@ void TestHtmlFileCommands::openSaveDoesNotGrowTheFile() {
     const QString file = f.path(QStringLiteral("page.html"));
     f.w.setText(QStringLiteral("<P>x</P>"));
     f.rec.fileAnswers = {file, file, file, file};
-    trigger(f, SaveAsItem);
+    f.trigger(kSaveAsItem);
     QCOMPARE(readBytes(file), QByteArray("<P>x</P>\r\n"));
 
     for (int round = 0; round < 3; ++round) {
-        trigger(f, OpenItem);
+        f.trigger(kOpenItem);
         QCOMPARE(f.w.text(), QStringLiteral("<P>x</P>"));
-        QVERIFY(!f.w.Modified());
-        trigger(f, SaveItem);
+        QVERIFY(!f.modified());
+        f.trigger(kSaveItem);
         QCOMPARE(readBytes(file), QByteArray("<P>x</P>\r\n"));
     }
     QCOMPARE(f.rec.dialogs.size(), 4); // Save HTML asked for nothing
@@ -322,10 +312,14 @@ void TestHtmlFileCommands::openDecodesTheFile_data() {
     QTest::newRow("two line ends: one stays") << QByteArray("x\n\n") << "x\r\n";
     // The editor keeps a line separator as a character, so it is saved as it came; a
     // paragraph separator and the two characters it marks frames with are line breaks to it.
-    QTest::newRow("line separator kept") << QByteArray("a\xE2\x80\xA8" "b")
+    QTest::newRow("line separator kept") << QByteArray("a\xE2\x80\xA8"
+                                                       "b")
                                          << QStringLiteral(u"a\u2028b");
     QTest::newRow("paragraph separator and frame marks become line breaks")
-        << QByteArray("a\xE2\x80\xA9" "b\xEF\xB7\x90" "c\xEF\xB7\x91" "d")
+        << QByteArray("a\xE2\x80\xA9"
+                      "b\xEF\xB7\x90"
+                      "c\xEF\xB7\x91"
+                      "d")
         << QStringLiteral("a\r\nb\r\nc\r\nd");
 }
 
@@ -334,21 +328,22 @@ void TestHtmlFileCommands::openDecodesTheFile() {
     QFETCH(QString, text);
     CodeWindowFixture f;
     f.w.setText(QStringLiteral("before"));
-    f.w.setModified(false);
+    f.setModified(false);
     const QString file = f.path(QStringLiteral("page.html"));
     writeBytes(file, bytes);
     f.rec.fileAnswers = {file};
 
-    trigger(f, OpenItem);
+    f.trigger(kOpenItem);
 
     QCOMPARE(f.rec.dialogs.size(), 1);
     QCOMPARE(f.rec.dialogs.at(0).kind, FileDialogKind::Open);
     QCOMPARE(f.rec.dialogs.at(0).defaultExt, QString());
     QCOMPARE(f.w.text(), text);
-    QVERIFY(!f.w.Modified());
-    QCOMPARE(f.w.dlgOpen.FileName, file);
+    QVERIFY(!f.modified());
+    const RecordingPlatform::AskedDialog next = f.nextDialog();
+    QCOMPARE(next.startName, file);
     QCOMPARE(f.w.windowTitle(), titleFor(file));
-    QCOMPARE(f.w.dlgOpen.DefaultExt, QStringLiteral("html"));
+    QCOMPARE(next.defaultExt, QStringLiteral("html"));
     QVERIFY(f.rec.messages.isEmpty());
     QCOMPARE(f.rec.waitCursorChanges, 2);
     QVERIFY(!f.rec.waitCursor);
@@ -357,7 +352,7 @@ void TestHtmlFileCommands::openDecodesTheFile() {
 
 void TestHtmlFileCommands::openSaveGivesTheSameBytes_data() {
     QTest::addColumn<QByteArray>("original");
-    QTest::addColumn<QString>("shown");     // the window's text once opened
+    QTest::addColumn<QString>("shown");      // the window's text once opened
     QTest::addColumn<QByteArray>("resaved"); // after Save with no edit
     QTest::addColumn<QByteArray>("edited");  // after a line is added and saved as another file
     for (const StoredSample& sample : htmlSamples()) {
@@ -368,8 +363,8 @@ void TestHtmlFileCommands::openSaveGivesTheSameBytes_data() {
                 QTest::addRow("%s, %s, %s", sample.name, endName,
                               final ? "final line end" : "no final line end")
                     << sample.encode(text + (final ? lineEnd : QString()))
-                    << sample.lines.join(QStringLiteral("\r\n"))
-                    << sample.encode(text + lineEnd) << sample.encode(added + text + lineEnd);
+                    << sample.lines.join(QStringLiteral("\r\n")) << sample.encode(text + lineEnd)
+                    << sample.encode(added + text + lineEnd);
             }
         }
     }
@@ -386,18 +381,18 @@ void TestHtmlFileCommands::openSaveGivesTheSameBytes() {
     writeBytes(file, original);
     f.rec.fileAnswers = {file, copy};
 
-    trigger(f, OpenItem);
+    f.trigger(kOpenItem);
     QCOMPARE(f.w.text(), shown);
-    QVERIFY(!f.w.Modified());
-    trigger(f, SaveItem);
+    QVERIFY(!f.modified());
+    f.trigger(kSaveItem);
     QCOMPARE(readBytes(file), resaved);
 
     // An edit keeps the encoding and the line ends, through Save As too.
-    QTextCursor cursor = f.w.txtHTML->textCursor();
+    QTextCursor cursor = f.editor()->textCursor();
     cursor.movePosition(QTextCursor::Start);
-    f.w.txtHTML->setTextCursor(cursor);
-    f.w.replaceSelection(shown.section(QStringLiteral("\r\n"), -1) + QStringLiteral("\n"));
-    trigger(f, SaveAsItem);
+    f.editor()->setTextCursor(cursor);
+    f.insert(shown.section(QStringLiteral("\r\n"), -1) + QStringLiteral("\n"));
+    f.trigger(kSaveAsItem);
     QCOMPARE(readBytes(copy), edited);
     QCOMPARE(readBytes(file), resaved);
     QCOMPARE(describeMessages(f.rec), (QStringList{saved(file), saved(copy)}));
@@ -409,7 +404,8 @@ void TestHtmlFileCommands::characterTheEncodingCannotHold_data() {
     QTest::addColumn<MsgAnswer>("answer");
     QTest::addColumn<QByteArray>("saved"); // what the file holds afterwards
     const QByteArray cp1252("<P>caf\xE9</P>\n<P>\x80</P>\n");
-    const QByteArray cp1252AsUtf8("\xE6\x97\xA5\xE6\x9C\xAC<P>caf\xC3\xA9</P>\n<P>\xE2\x82\xAC</P>\n");
+    const QByteArray cp1252AsUtf8(
+        "\xE6\x97\xA5\xE6\x9C\xAC<P>caf\xC3\xA9</P>\n<P>\xE2\x82\xAC</P>\n");
     const QByteArray latin2("<meta charset=iso-8859-2><P>\xB3</P>\r");
     const QByteArray latin2AsUtf8(
         "\xE6\x97\xA5\xE6\x9C\xAC<meta charset=iso-8859-2><P>\xC5\x82</P>\r");
@@ -430,22 +426,22 @@ void TestHtmlFileCommands::characterTheEncodingCannotHold() {
     const QString file = f.path(QStringLiteral("page.html"));
     writeBytes(file, original);
     f.rec.fileAnswers = {file};
-    trigger(f, OpenItem);
-    f.w.replaceSelection(QStringLiteral(u"\u65E5\u672C")); // the caret is at the start
+    f.trigger(kOpenItem);
+    f.insert(QStringLiteral(u"\u65E5\u672C")); // the caret is at the start
     f.rec.answers = {answer};
 
-    trigger(f, SaveItem);
+    f.trigger(kSaveItem);
 
     QCOMPARE(readBytes(file), saved);
     QCOMPARE(f.rec.messages.size(), answer == MsgAnswer::Yes ? 2 : 1);
     const Message& question = f.rec.messages.at(0).message;
     QCOMPARE(question.buttons, MsgButtons::YesCancel);
-    QVERIFY2(question.text.contains(encodingName) && question.text.contains(QStringLiteral("UTF-8")) &&
+    QVERIFY2(question.text.contains(encodingName) &&
+                 question.text.contains(QStringLiteral("UTF-8")) &&
                  question.text.contains(QStringLiteral("META")),
              qPrintable(question.text));
     QVERIFY(!f.rec.messages.at(0).waitCursorShown);
-    QCOMPARE(f.w.Modified(), answer != MsgAnswer::Yes);
-    QCOMPARE(f.w.dlgOpen.FileName, file);
+    QCOMPARE(f.modified(), answer != MsgAnswer::Yes);
     QCOMPARE(f.w.windowTitle(), titleFor(file));
     QCOMPARE(folderContents(f.dir.path()), QStringList{QStringLiteral("page.html")});
     QVERIFY(!f.rec.waitCursor);
@@ -453,7 +449,7 @@ void TestHtmlFileCommands::characterTheEncodingCannotHold() {
     // Saved as UTF-8, the page stays UTF-8: the next save asks nothing.
     if (answer == MsgAnswer::Yes) {
         f.rec.messages.clear();
-        trigger(f, SaveItem);
+        f.trigger(kSaveItem);
         QCOMPARE(describeMessages(f.rec), QStringList{::saved(file)});
         QCOMPARE(readBytes(file), saved);
     }
@@ -472,23 +468,23 @@ void TestHtmlFileCommands::newTextIsUtf8WithCrLf() {
     const QString fresh = f.path(QStringLiteral("new.html"));
     writeBytes(file, "caf\xE9\rx\r");
     f.rec.fileAnswers = {file};
-    trigger(f, OpenItem);
-    f.w.setModified(modified);
+    f.trigger(kOpenItem);
+    f.setModified(modified);
     f.rec.answers = {MsgAnswer::No};
 
-    trigger(f, NewItem);
+    f.trigger(kNewItem);
     if (modified)
-        trigger(f, NewItem); // the first only asked; the text is now unmodified
+        f.trigger(kNewItem); // the first only asked; the text is now unmodified
     QCOMPARE(f.w.text(), QString());
-    f.w.replaceSelection(QStringLiteral(u"\u00E9\nx"));
+    f.insert(QStringLiteral(u"\u00E9\nx"));
     f.rec.fileAnswers = {fresh};
-    trigger(f, SaveAsItem);
+    f.trigger(kSaveAsItem);
     QCOMPARE(readBytes(fresh), QByteArray("\xC3\xA9\r\nx\r\n"));
     QCOMPARE(readBytes(file), QByteArray("caf\xE9\rx\r"));
 }
 
 void TestHtmlFileCommands::saveDialogAsksBeforeReplacingAnotherFile_data() {
-    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("holds"); // the current file: "page.html", "gone.html" or none
     QTest::addColumn<QList<MsgAnswer>>("answers");
     QTest::addColumn<QStringList>("typed"); // the Save dialog's answers in turn; "" cancels
@@ -502,39 +498,38 @@ void TestHtmlFileCommands::saveDialogAsksBeforeReplacingAnotherFile_data() {
     const QString gone = QStringLiteral("gone.html");
     const QString other = QStringLiteral("other.html");
     QTest::newRow("Save HTML of the current file: no dialog, no question")
-        << int(SaveItem) << page << Answers{} << QStringList{} << Replace{} << QStringList{}
-        << page;
+        << kSaveItem << page << Answers{} << QStringList{} << Replace{} << QStringList{} << page;
     QTest::newRow("Save As onto the current file: no question")
-        << int(SaveAsItem) << page << Answers{} << QStringList{page} << Replace{}
-        << QStringList{} << page;
+        << kSaveAsItem << page << Answers{} << QStringList{page} << Replace{} << QStringList{}
+        << page;
     QTest::newRow("Save As onto another file: asked, replaced")
-        << int(SaveAsItem) << page << Answers{} << QStringList{other} << Replace{true}
+        << kSaveAsItem << page << Answers{} << QStringList{other} << Replace{true}
         << QStringList{other} << other;
     QTest::newRow("Save As, another file typed bare: declined, cancelled")
-        << int(SaveAsItem) << page << Answers{} << QStringList{"other", ""} << Replace{false}
+        << kSaveAsItem << page << Answers{} << QStringList{"other", ""} << Replace{false}
         << QStringList{other} << QString();
     QTest::newRow("Save As, declined, then a new name")
-        << int(SaveAsItem) << page << Answers{} << QStringList{other, "new.html"}
-        << Replace{false} << QStringList{other} << "new.html";
+        << kSaveAsItem << page << Answers{} << QStringList{other, "new.html"} << Replace{false}
+        << QStringList{other} << "new.html";
     QTest::newRow("Save HTML of a never-saved text onto another file: replaced")
-        << int(SaveItem) << QString() << Answers{} << QStringList{other} << Replace{true}
+        << kSaveItem << QString() << Answers{} << QStringList{other} << Replace{true}
         << QStringList{other} << other;
     QTest::newRow("Save HTML, missing current file: declined, cancelled")
-        << int(SaveItem) << gone << Answers{} << QStringList{other, ""} << Replace{false}
+        << kSaveItem << gone << Answers{} << QStringList{other, ""} << Replace{false}
         << QStringList{other} << QString();
     QTest::newRow("Close, Yes, missing current file: declined, cancelled")
-        << int(CloseItem) << gone << Answers{MsgAnswer::Yes} << QStringList{other, ""}
-        << Replace{false} << QStringList{other} << QString();
+        << kCloseItem << gone << Answers{MsgAnswer::Yes} << QStringList{other, ""} << Replace{false}
+        << QStringList{other} << QString();
     QTest::newRow("Close, Yes, missing current file: replaced")
-        << int(CloseItem) << gone << Answers{MsgAnswer::Yes} << QStringList{other}
-        << Replace{true} << QStringList{other} << other;
+        << kCloseItem << gone << Answers{MsgAnswer::Yes} << QStringList{other} << Replace{true}
+        << QStringList{other} << other;
     QTest::newRow("New HTML, Yes, never-saved text: replaced")
-        << int(NewItem) << QString() << Answers{MsgAnswer::Yes} << QStringList{other}
-        << Replace{true} << QStringList{other} << other;
+        << kNewItem << QString() << Answers{MsgAnswer::Yes} << QStringList{other} << Replace{true}
+        << QStringList{other} << other;
 }
 
 void TestHtmlFileCommands::saveDialogAsksBeforeReplacingAnotherFile() {
-    QFETCH(int, item);
+    QFETCH(QString, item);
     QFETCH(QString, holds);
     QFETCH(QList<MsgAnswer>, answers);
     QFETCH(QStringList, typed);
@@ -545,19 +540,19 @@ void TestHtmlFileCommands::saveDialogAsksBeforeReplacingAnotherFile() {
     const QByteArray old = "a much longer old content than the new one\r\n";
     writeBytes(f.path(QStringLiteral("page.html")), old);
     writeBytes(f.path(QStringLiteral("other.html")), old);
-    holdFile(f, holds.isEmpty() ? QString() : f.path(holds), QStringLiteral("new"), true);
-    f.w.dlgOpen.DefaultExt = QStringLiteral("html"); // as after an earlier dialog
-    const WindowState before = WindowState::of(f.w);
+    f.holdFile(holds.isEmpty() ? QString() : f.path(holds), QStringLiteral("new"), true);
+    f.nextDialog(); // as after an earlier dialog: the default extension is set
+    const WindowState before = WindowState::of(f);
     f.rec.answers = answers;
     for (const QString& name : typed)
         f.rec.fileAnswers << (name.isEmpty() ? std::nullopt : std::optional(f.path(name)));
     f.rec.replaceAnswers = replace;
 
-    trigger(f, item);
+    f.trigger(item);
 
     QStringList seen;
     for (const auto& dialog : f.rec.dialogs) {
-        QCOMPARE(dialog.startName, before.fileName);
+        QCOMPARE(dialog.startName, holds.isEmpty() ? QString() : f.path(holds));
         for (const QString& name : dialog.replaceAsked)
             seen << QFileInfo(name).fileName();
     }
@@ -569,15 +564,15 @@ void TestHtmlFileCommands::saveDialogAsksBeforeReplacingAnotherFile() {
             QCOMPARE(readBytes(f.path(QLatin1String(name))), old);
     }
     if (written.isEmpty()) {
-        COMPARE_STATE(f.w, before);
+        COMPARE_STATE(f, before);
         QVERIFY(f.rec.messages.size() == answers.size());
     } else {
         QCOMPARE(readBytes(f.path(written)), QByteArray("new\r\n"));
         // Closing forgets the name; the message says where the text went.
         QVERIFY(describeMessages(f.rec).contains(saved(f.path(written))));
-        if (item != CloseItem)
-            QCOMPARE(f.w.dlgOpen.FileName, f.path(written));
-        QVERIFY(!f.w.Modified());
+        if (item != kCloseItem)
+            QCOMPARE(f.w.windowTitle(), titleFor(f.path(written)));
+        QVERIFY(!f.modified());
     }
 }
 
@@ -592,10 +587,10 @@ void TestHtmlFileCommands::saveWithMissingCurrentFile() {
     CodeWindowFixture f;
     const QString missing = f.path(QStringLiteral("gone.html"));
     const QString chosen = f.path(QStringLiteral("chosen.html"));
-    holdFile(f, missing, QStringLiteral("text"), modified);
+    f.holdFile(missing, QStringLiteral("text"), modified);
     f.rec.fileAnswers = {chosen};
 
-    trigger(f, SaveItem);
+    f.trigger(kSaveItem);
 
     const QString target = modified ? chosen : missing;
     QCOMPARE(f.rec.dialogs.size(), modified ? 1 : 0);
@@ -603,42 +598,40 @@ void TestHtmlFileCommands::saveWithMissingCurrentFile() {
         QCOMPARE(f.rec.dialogs.at(0).startName, missing);
     QCOMPARE(folderContents(f.dir.path()), QStringList{QFileInfo(target).fileName()});
     QCOMPARE(readBytes(target), QByteArray("text\r\n"));
-    QCOMPARE(f.w.dlgOpen.FileName, target);
     QCOMPARE(f.w.windowTitle(), titleFor(target));
-    QCOMPARE(f.w.dlgOpen.DefaultExt, modified ? QStringLiteral("html") : QString());
-    QVERIFY(!f.w.Modified());
+    QCOMPARE(f.nextDialog().defaultExt, modified ? QStringLiteral("html") : QString());
+    QVERIFY(!f.modified());
 }
 
 void TestHtmlFileCommands::cancelledDialogCancels_data() {
-    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("current"); // name of the current file in the folder, or ""
     QTest::addColumn<bool>("modified");
-    QTest::newRow("Save HTML, no current name") << int(SaveItem) << "" << true;
-    QTest::newRow("Save HTML, current file missing") << int(SaveItem) << "gone.html" << true;
-    QTest::newRow("Save As HTML, with a current file") << int(SaveAsItem) << "page.html" << true;
-    QTest::newRow("Save As HTML, no current name") << int(SaveAsItem) << "" << false;
-    QTest::newRow("Open HTML, with a current file") << int(OpenItem) << "page.html" << false;
-    QTest::newRow("Open HTML, no current name") << int(OpenItem) << "" << false;
-    QTest::newRow("Print HTML") << int(PrintItem) << "page.html" << true;
+    QTest::newRow("Save HTML, no current name") << kSaveItem << "" << true;
+    QTest::newRow("Save HTML, current file missing") << kSaveItem << "gone.html" << true;
+    QTest::newRow("Save As HTML, with a current file") << kSaveAsItem << "page.html" << true;
+    QTest::newRow("Save As HTML, no current name") << kSaveAsItem << "" << false;
+    QTest::newRow("Open HTML, with a current file") << kOpenItem << "page.html" << false;
+    QTest::newRow("Open HTML, no current name") << kOpenItem << "" << false;
+    QTest::newRow("Print HTML") << kPrintItem << "page.html" << true;
 }
 
 void TestHtmlFileCommands::cancelledDialogCancels() {
-    QFETCH(int, item);
+    QFETCH(QString, item);
     QFETCH(QString, current);
     QFETCH(bool, modified);
     CodeWindowFixture f;
     const QString page = f.path(QStringLiteral("page.html"));
     writeBytes(page, "on disk\r\n");
-    holdFile(f, current.isEmpty() ? QString() : f.path(current), QStringLiteral("edited"),
-             modified);
-    const WindowState before = WindowState::of(f.w);
+    f.holdFile(current.isEmpty() ? QString() : f.path(current), QStringLiteral("edited"), modified);
+    const WindowState before = WindowState::of(f);
     f.rec.fileAnswers = {std::nullopt};
     f.rec.printerAnswers = {false};
 
-    trigger(f, item);
+    f.trigger(item);
 
     QCOMPARE(f.rec.dialogs.size() + f.rec.printerDialogs, 1);
-    COMPARE_STATE(f.w, before);
+    COMPARE_STATE(f, before);
     QCOMPARE(folderContents(f.dir.path()), QStringList{QStringLiteral("page.html")});
     QCOMPARE(readBytes(page), QByteArray("on disk\r\n"));
     QVERIFY(f.rec.messages.isEmpty());
@@ -660,14 +653,14 @@ void TestHtmlFileCommands::openNamingNoFile() {
     QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("folder")));
     const QString page = f.path(QStringLiteral("page.html"));
     writeBytes(page, "on disk\r\n");
-    holdFile(f, page, QStringLiteral("on disk\r\n"), false);
-    const WindowState before = WindowState::of(f.w);
+    f.holdFile(page, QStringLiteral("on disk\r\n"), false);
+    const WindowState before = WindowState::of(f);
     f.rec.fileAnswers = {answer.isEmpty() ? QString() : f.path(answer)};
 
-    trigger(f, OpenItem);
+    f.trigger(kOpenItem);
 
     QCOMPARE(describeMessages(f.rec), QStringList{kNotExisting});
-    COMPARE_STATE(f.w, before);
+    COMPARE_STATE(f, before);
     QCOMPARE(f.rec.waitCursorChanges, 0);
 }
 
@@ -680,8 +673,8 @@ void TestHtmlFileCommands::openOffersAnInterruptedSavesCopy_data() {
         << MsgAnswer::Yes << "<P>whole</P>" << QByteArray("<P>whole</P>\r\n") << false;
     QTest::newRow("No: the file is opened as it is, the copy kept")
         << MsgAnswer::No << "<P>to" << QByteArray("<P>to") << true;
-    QTest::newRow("Cancel: nothing is opened") << MsgAnswer::Cancel << "" << QByteArray("<P>to")
-                                                << true;
+    QTest::newRow("Cancel: nothing is opened")
+        << MsgAnswer::Cancel << "" << QByteArray("<P>to") << true;
 }
 
 void TestHtmlFileCommands::openOffersAnInterruptedSavesCopy() {
@@ -697,7 +690,7 @@ void TestHtmlFileCommands::openOffersAnInterruptedSavesCopy() {
     f.rec.fileAnswers = {page};
     f.rec.answers = {answer};
 
-    trigger(f, OpenItem);
+    f.trigger(kOpenItem);
 
     QCOMPARE(f.rec.messages.size(), 1);
     QVERIFY(f.rec.messages.at(0).message.text.contains(QDir::toNativeSeparators(copy)));
@@ -724,10 +717,10 @@ void TestHtmlFileCommands::failuresAreReported() {
     writeBytes(page, "on disk\r\n");
     writeBytes(f.path(QStringLiteral("plain.txt")), "x");
     QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("folder")));
-    holdFile(f, page, QStringLiteral("edited"), true);
+    f.holdFile(page, QStringLiteral("edited"), true);
     QStringList expectedMessages{kFileError};
     QString reasonMentions;
-    int item = SaveAsItem;
+    QString item = kSaveAsItem;
 
     if (scenario == QLatin1String("save as, no folder")) {
         f.rec.fileAnswers = {f.path(QStringLiteral("nowhere/x.html"))};
@@ -736,38 +729,42 @@ void TestHtmlFileCommands::failuresAreReported() {
         f.rec.fileAnswers = {f.path(QStringLiteral("folder"))};
         reasonMentions = QStringLiteral("folder");
     } else if (scenario == QLatin1String("save, below a file")) {
-        holdFile(f, QString(), QStringLiteral("edited"), true);
+        f.holdFile(QString(), QStringLiteral("edited"), true);
         f.rec.fileAnswers = {f.path(QStringLiteral("plain.txt/x.html"))};
         reasonMentions = QStringLiteral("x.html");
-        item = SaveItem;
+        item = kSaveItem;
     } else if (scenario == QLatin1String("open, fifo")) {
         const QString fifo = f.path(QStringLiteral("fifo"));
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-        holdFile(f, page, QStringLiteral("on disk\r\n"), false);
+        f.holdFile(page, QStringLiteral("on disk\r\n"), false);
         f.rec.fileAnswers = {fifo};
         reasonMentions = QStringLiteral("fifo");
-        item = OpenItem;
+        item = kOpenItem;
     } else if (scenario == QLatin1String("open, save first fails")) {
-        holdFile(f, f.path(QStringLiteral("plain.txt/x.html")), QStringLiteral("edited"), true);
+        // Saved into a folder that has since become a file.
+        QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("was")));
+        f.holdFile(f.path(QStringLiteral("was/x.html")), QStringLiteral("edited"), true);
+        QVERIFY(QDir(f.dir.path()).rmdir(QStringLiteral("was")));
+        writeBytes(f.path(QStringLiteral("was")), "x");
         f.rec.answers = {MsgAnswer::Yes};
         expectedMessages.prepend(kSaveFirst);
         reasonMentions = QStringLiteral("x.html");
-        item = OpenItem;
+        item = kOpenItem;
     } else {
         f.rec.printerAnswers = {true};
         f.rec.failEndDoc = true;
         reasonMentions = QStringLiteral("printer out of paper");
-        item = PrintItem;
+        item = kPrintItem;
     }
-    const WindowState before = WindowState::of(f.w);
+    const WindowState before = WindowState::of(f);
     const QStringList contents = folderContents(f.dir.path());
 
-    trigger(f, item);
+    f.trigger(item);
 
     QCOMPARE(describeMessages(f.rec), expectedMessages);
     const QString detail = f.rec.messages.last().message.detail;
     QVERIFY2(detail.contains(reasonMentions), qPrintable(detail));
-    COMPARE_STATE(f.w, before);
+    COMPARE_STATE(f, before);
     QCOMPARE(readBytes(page), QByteArray("on disk\r\n"));
     QCOMPARE(folderContents(f.dir.path()), contents);
     QVERIFY(noMessageUnderWaitCursor(f.rec));
@@ -782,17 +779,17 @@ void TestHtmlFileCommands::failedSaveKeepsTheOldFile() {
     CodeWindowFixture f;
     const QString page = f.path(QStringLiteral("page.html"));
     writeBytes(page, "old content\r\n");
-    holdFile(f, page, QString(100000, QLatin1Char('x')), true);
-    const WindowState before = WindowState::of(f.w);
+    f.holdFile(page, QString(100000, QLatin1Char('x')), true);
+    const WindowState before = WindowState::of(f);
     {
         const FileSizeLimit limit(4096);
-        trigger(f, SaveItem);
+        f.trigger(kSaveItem);
     }
     QCOMPARE(describeMessages(f.rec), QStringList{kFileError});
     QVERIFY(!f.rec.messages.at(0).message.detail.isEmpty());
     QCOMPARE(readBytes(page), QByteArray("old content\r\n"));
     QCOMPARE(folderContents(f.dir.path()), QStringList{QStringLiteral("page.html")});
-    COMPARE_STATE(f.w, before);
+    COMPARE_STATE(f, before);
     QVERIFY(noMessageUnderWaitCursor(f.rec));
 }
 
@@ -801,14 +798,13 @@ void TestHtmlFileCommands::defaultExtensionAfterFirstDialog() {
     f.w.setText(QStringLiteral("x"));
     f.rec.fileAnswers = {f.path(QStringLiteral("page")), f.path(QStringLiteral("other"))};
 
-    trigger(f, SaveAsItem);
+    f.trigger(kSaveAsItem);
     QCOMPARE(f.rec.dialogs.at(0).defaultExt, QString());
-    QCOMPARE(f.w.dlgOpen.FileName, f.path(QStringLiteral("page")));
-    QCOMPARE(f.w.dlgOpen.DefaultExt, QStringLiteral("html"));
+    QCOMPARE(f.w.windowTitle(), titleFor(f.path(QStringLiteral("page"))));
 
-    trigger(f, SaveAsItem);
+    f.trigger(kSaveAsItem);
     QCOMPARE(f.rec.dialogs.at(1).defaultExt, QStringLiteral("html"));
-    QCOMPARE(f.w.dlgOpen.FileName, f.path(QStringLiteral("other.html")));
+    QCOMPARE(f.w.windowTitle(), titleFor(f.path(QStringLiteral("other.html"))));
     QCOMPARE(folderContents(f.dir.path()),
              (QStringList{QStringLiteral("other.html"), QStringLiteral("page")}));
 }
@@ -828,34 +824,34 @@ void TestHtmlFileCommands::defaultExtensionSetBy() {
     QFETCH(QString, scenario);
     QFETCH(bool, set);
     CodeWindowFixture f;
-    holdFile(f, f.path(QStringLiteral("gone.html")), QStringLiteral("x"), true);
+    f.holdFile(f.path(QStringLiteral("gone.html")), QStringLiteral("x"), true);
     f.rec.fileAnswers = {std::nullopt};
-    int item = SaveAsItem;
+    QString item = kSaveAsItem;
     if (scenario == QLatin1String("open")) {
-        f.w.setModified(false);
-        item = OpenItem;
+        f.setModified(false);
+        item = kOpenItem;
     } else if (scenario == QLatin1String("save, missing")) {
-        item = SaveItem;
+        item = kSaveItem;
     } else if (scenario == QLatin1String("close")) {
         f.rec.answers = {MsgAnswer::Yes};
-        item = CloseItem;
+        item = kCloseItem;
     } else if (scenario == QLatin1String("save, no name")) {
-        holdFile(f, QString(), QStringLiteral("x"), true);
+        f.holdFile(QString(), QStringLiteral("x"), true);
         f.rec.fileAnswers = {f.path(QStringLiteral("page.html"))};
-        item = SaveItem;
+        item = kSaveItem;
     } else if (scenario == QLatin1String("print")) {
         f.rec.printerAnswers = {true};
-        item = PrintItem;
+        item = kPrintItem;
     }
-    trigger(f, item);
-    QCOMPARE(f.w.dlgOpen.DefaultExt, set ? QStringLiteral("html") : QString());
+    f.trigger(item);
+    QCOMPARE(f.nextDialog().defaultExt, set ? QStringLiteral("html") : QString());
     // The dialog itself was shown before the extension was set.
     for (const auto& dialog : f.rec.dialogs)
         QCOMPARE(dialog.defaultExt, QString());
 }
 
 void TestHtmlFileCommands::saveFirst_data() {
-    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("item");
     QTest::addColumn<MsgAnswer>("answer");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("pageBytes");
@@ -867,22 +863,21 @@ void TestHtmlFileCommands::saveFirst_data() {
     const QString edited = QStringLiteral("edited on disk");
     const QString other = QStringLiteral("other");
     QTest::newRow("New, Yes: saved, text stays")
-        << int(NewItem) << MsgAnswer::Yes << edited << rewritten << "page.html" << false << true;
+        << kNewItem << MsgAnswer::Yes << edited << rewritten << "page.html" << false << true;
     QTest::newRow("New, No: untitled and empty")
-        << int(NewItem) << MsgAnswer::No << "" << untouched << "" << false << false;
+        << kNewItem << MsgAnswer::No << "" << untouched << "" << false << false;
     QTest::newRow("New, Cancel: nothing changes")
-        << int(NewItem) << MsgAnswer::Cancel << edited << untouched << "page.html" << true << false;
+        << kNewItem << MsgAnswer::Cancel << edited << untouched << "page.html" << true << false;
     QTest::newRow("Open, Yes: saved, then opened")
-        << int(OpenItem) << MsgAnswer::Yes << other << rewritten << "other.html" << false << true;
+        << kOpenItem << MsgAnswer::Yes << other << rewritten << "other.html" << false << true;
     QTest::newRow("Open, No: thrown away, then opened")
-        << int(OpenItem) << MsgAnswer::No << other << untouched << "other.html" << false << false;
+        << kOpenItem << MsgAnswer::No << other << untouched << "other.html" << false << false;
     QTest::newRow("Open, Cancel: stops before the dialog")
-        << int(OpenItem) << MsgAnswer::Cancel << edited << untouched << "page.html" << true
-        << false;
+        << kOpenItem << MsgAnswer::Cancel << edited << untouched << "page.html" << true << false;
 }
 
 void TestHtmlFileCommands::saveFirst() {
-    QFETCH(int, item);
+    QFETCH(QString, item);
     QFETCH(MsgAnswer, answer);
     QFETCH(QString, text);
     QFETCH(QByteArray, pageBytes);
@@ -895,15 +890,15 @@ void TestHtmlFileCommands::saveFirst() {
     writeBytes(page, "on disk\r\n");
     writeBytes(other, "other\r\n");
     f.rec.fileAnswers = {page};
-    trigger(f, OpenItem);
-    QTest::keyClicks(f.w.txtHTML, QStringLiteral("edited "));
-    QVERIFY(f.w.Modified());
+    f.trigger(kOpenItem);
+    QTest::keyClicks(f.editor(), QStringLiteral("edited "));
+    QVERIFY(f.modified());
     f.rec.messages.clear();
     f.rec.dialogs.clear();
     f.rec.answers = {answer};
     f.rec.fileAnswers = {other};
 
-    trigger(f, item);
+    f.trigger(item);
 
     QStringList messages{kSaveFirst};
     if (savedPage)
@@ -912,20 +907,19 @@ void TestHtmlFileCommands::saveFirst() {
     QCOMPARE(f.w.text(), text);
     QCOMPARE(readBytes(page), pageBytes);
     const QString currentPath = current.isEmpty() ? QString() : f.path(current);
-    QCOMPARE(f.w.dlgOpen.FileName, currentPath);
     QCOMPARE(f.w.windowTitle(), titleFor(currentPath));
-    QCOMPARE(f.w.Modified(), modified);
-    const bool opened = item == OpenItem && answer != MsgAnswer::Cancel;
+    QCOMPARE(f.modified(), modified);
+    const bool opened = item == kOpenItem && answer != MsgAnswer::Cancel;
     QCOMPARE(f.rec.dialogs.size(), opened ? 1 : 0);
     if (opened) // "No" forgot the file, so the dialog starts from no name
         QCOMPARE(f.rec.dialogs.at(0).startName, answer == MsgAnswer::No ? QString() : page);
     QCOMPARE(f.rec.unscriptedMessages, 0);
 
     // After Yes to New HTML the text is no longer modified: a second New empties it.
-    if (item == NewItem && answer == MsgAnswer::Yes) {
-        trigger(f, NewItem);
+    if (item == kNewItem && answer == MsgAnswer::Yes) {
+        f.trigger(kNewItem);
         QCOMPARE(f.rec.messages.size(), 2);
-        COMPARE_STATE(f.w, (WindowState{QString(), false, QString(), titleFor(QString())}));
+        COMPARE_STATE(f, (WindowState{QString(), false, titleFor(QString())}));
     }
 }
 
@@ -933,9 +927,9 @@ void TestHtmlFileCommands::newWhenNotModified() {
     CodeWindowFixture f;
     const QString page = f.path(QStringLiteral("page.html"));
     writeBytes(page, "on disk\r\n");
-    holdFile(f, page, QStringLiteral("on disk\r\n"), false);
-    trigger(f, NewItem);
-    COMPARE_STATE(f.w, (WindowState{QString(), false, QString(), titleFor(QString())}));
+    f.holdFile(page, QStringLiteral("on disk\r\n"), false);
+    f.trigger(kNewItem);
+    COMPARE_STATE(f, (WindowState{QString(), false, titleFor(QString())}));
     QVERIFY(f.rec.messages.isEmpty());
     QCOMPARE(readBytes(page), QByteArray("on disk\r\n"));
 }
@@ -944,14 +938,14 @@ void TestHtmlFileCommands::untitledAfterNoForgetsTheFile() {
     CodeWindowFixture f;
     const QString page = f.path(QStringLiteral("page.html"));
     writeBytes(page, "on disk\r\n");
-    holdFile(f, page, QStringLiteral("edited"), true);
+    f.holdFile(page, QStringLiteral("edited"), true);
     f.rec.answers = {MsgAnswer::No};
-    trigger(f, NewItem);
-    QTest::keyClicks(f.w.txtHTML, QStringLiteral("new page"));
+    f.trigger(kNewItem);
+    QTest::keyClicks(f.editor(), QStringLiteral("new page"));
 
     // Saving now asks for a name instead of overwriting the earlier file.
     f.rec.fileAnswers = {std::nullopt};
-    trigger(f, SaveItem);
+    f.trigger(kSaveItem);
     QCOMPARE(f.rec.dialogs.size(), 1);
     QCOMPARE(f.rec.dialogs.at(0).startName, QString());
     QCOMPARE(readBytes(page), QByteArray("on disk\r\n"));
@@ -972,16 +966,16 @@ void TestHtmlFileCommands::print() {
     QFETCH(QStringList, lines);
     CodeWindowFixture f;
     const QString page = f.path(QStringLiteral("page.html"));
-    holdFile(f, page, text, true);
-    const WindowState before = WindowState::of(f.w);
+    f.holdFile(page, text, true);
+    const WindowState before = WindowState::of(f);
     f.rec.printerAnswers = {true};
 
-    trigger(f, PrintItem);
+    f.trigger(kPrintItem);
 
     QCOMPARE(f.rec.jobs.size(), 1);
     QCOMPARE(f.rec.jobs.at(0).fontSize, 10.0);
     QCOMPARE(f.rec.jobs.at(0).lines, lines);
-    COMPARE_STATE(f.w, before);
+    COMPARE_STATE(f, before);
     QVERIFY(f.rec.messages.isEmpty());
     QVERIFY(f.rec.dialogs.isEmpty());
 }
@@ -1014,15 +1008,15 @@ void TestHtmlFileCommands::closing() {
     CodeWindowFixture f;
     const QString page = f.path(QStringLiteral("page.html"));
     writeBytes(page, "on disk\r\n");
-    holdFile(f, page, QStringLiteral("edited"), modified);
-    const WindowState before = WindowState::of(f.w);
+    f.holdFile(page, QStringLiteral("edited"), modified);
+    const WindowState before = WindowState::of(f);
     QVERIFY(f.showActive());
     f.rec.answers = answers;
 
     if (how == QLatin1String("close button"))
         f.w.close();
     else if (how == QLatin1String("Close item"))
-        trigger(f, CloseItem);
+        f.trigger(kCloseItem);
     else if (how == QLatin1String("reject()"))
         f.w.reject();
     else if (how == QLatin1String("done()"))
@@ -1030,7 +1024,7 @@ void TestHtmlFileCommands::closing() {
     else if (how == QLatin1String("accept()"))
         f.w.accept();
     else
-        QTest::keyClick(f.w.txtHTML, Qt::Key_Escape);
+        QTest::keyClick(f.editor(), Qt::Key_Escape);
 
     QStringList messages;
     if (!answers.isEmpty())
@@ -1042,10 +1036,10 @@ void TestHtmlFileCommands::closing() {
     QCOMPARE(readBytes(page), saves ? QByteArray("edited\r\n") : QByteArray("on disk\r\n"));
     if (closes) {
         // Closing discards the text, the file name and the title.
-        COMPARE_STATE(f.w, (WindowState{QString(), false, QString(), titleFor(QString())}));
-        QCOMPARE(f.w.dlgOpen.DefaultExt, QString());
+        COMPARE_STATE(f, (WindowState{QString(), false, titleFor(QString())}));
+        QCOMPARE(f.nextDialog().defaultExt, QString());
     } else {
-        COMPARE_STATE(f.w, before);
+        COMPARE_STATE(f, before);
     }
     QCOMPARE(f.rec.unscriptedMessages, 0);
 }
@@ -1073,29 +1067,29 @@ void TestHtmlFileCommands::closeYesThatCannotSave() {
     const QString chosen = f.path(QStringLiteral("chosen.html"));
     QStringList messages{kExitQuestion};
     if (scenario == QLatin1String("no name, cancelled")) {
-        holdFile(f, QString(), QStringLiteral("edited"), true);
+        f.holdFile(QString(), QStringLiteral("edited"), true);
         f.rec.fileAnswers = {std::nullopt};
     } else if (scenario == QLatin1String("missing, cancelled")) {
-        holdFile(f, f.path(QStringLiteral("gone.html")), QStringLiteral("edited"), true);
+        f.holdFile(f.path(QStringLiteral("gone.html")), QStringLiteral("edited"), true);
         f.rec.fileAnswers = {std::nullopt};
     } else if (scenario == QLatin1String("fails")) {
-        holdFile(f, QString(), QStringLiteral("edited"), true);
+        f.holdFile(QString(), QStringLiteral("edited"), true);
         f.rec.fileAnswers = {f.path(QStringLiteral("plain.txt/x.html"))};
         messages << kFileError;
     } else {
-        holdFile(f, f.path(QStringLiteral("gone.html")), QStringLiteral("edited"), true);
+        f.holdFile(f.path(QStringLiteral("gone.html")), QStringLiteral("edited"), true);
         f.rec.fileAnswers = {chosen};
         messages << saved(chosen);
     }
     const bool closes = scenario == QLatin1String("missing, confirmed");
-    const WindowState before = WindowState::of(f.w);
+    const WindowState before = WindowState::of(f);
     QVERIFY(f.showActive());
     f.rec.answers = {MsgAnswer::Yes};
 
     if (how == QLatin1String("close button"))
         f.w.close();
     else
-        trigger(f, CloseItem);
+        f.trigger(kCloseItem);
 
     QCOMPARE(describeMessages(f.rec), messages);
     QCOMPARE(f.rec.dialogs.size(), 1);
@@ -1104,7 +1098,7 @@ void TestHtmlFileCommands::closeYesThatCannotSave() {
         QCOMPARE(readBytes(chosen), QByteArray("edited\r\n"));
         QCOMPARE(f.w.text(), QString());
     } else {
-        COMPARE_STATE(f.w, before);
+        COMPARE_STATE(f, before);
         QCOMPARE(folderContents(f.dir.path()), QStringList{QStringLiteral("plain.txt")});
     }
     QVERIFY(noMessageUnderWaitCursor(f.rec));
@@ -1115,11 +1109,11 @@ void TestHtmlFileCommands::cancelledCloseKeepsModified() {
     f.w.setText(QStringLiteral("precious"));
     QVERIFY(f.showActive());
     f.rec.answers = {MsgAnswer::Cancel, MsgAnswer::Cancel};
-    trigger(f, CloseItem);
+    f.trigger(kCloseItem);
     QVERIFY(f.w.isVisible());
-    QVERIFY(f.w.Modified());
+    QVERIFY(f.modified());
     // So New HTML still asks before throwing the text away.
-    trigger(f, NewItem);
+    f.trigger(kNewItem);
     QCOMPARE(describeMessages(f.rec), (QStringList{kExitQuestion, kSaveFirst}));
     QCOMPARE(f.w.text(), QStringLiteral("precious"));
 }
@@ -1130,7 +1124,7 @@ void TestHtmlFileCommands::closeItemEndsShowModal() {
     const QString page = f.path(QStringLiteral("page.html"));
     f.rec.answers = {MsgAnswer::Yes};
     f.rec.fileAnswers = {page};
-    whenIdle([&] { trigger(f, CloseItem); });
+    whenIdle([&] { f.trigger(kCloseItem); });
     QTimer::singleShot(10000, &f.w, [&] { f.w.QDialog::done(0); });
     f.w.showModal();
     QVERIFY(!f.w.isVisible());

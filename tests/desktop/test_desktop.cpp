@@ -1,8 +1,8 @@
 #include "app/start.h"
-#include "gui/code_window/frm_html_code.h"
-#include "gui/dialogs/insert_dialogs.h"
+#include "gui/code_window/code_window.h"
+#include "gui/dialogs/insert_dialog.h"
 #include "gui/page_details/page_details_window.h"
-#include "gui/settings/frm_setting.h"
+#include "gui/settings/settings_dialog.h"
 #include "support/recording_platform.h"
 
 #include <QApplication>
@@ -21,22 +21,20 @@ using pw::test::RecordingPlatform;
 
 // Builds one of the program's windows the way the program does.
 std::unique_ptr<QWidget> makeWindow(const QString& kind, pw::Platform& platform,
-                                    const QString& settingsPath, pw::frmHTMLCode& code) {
+                                    const QString& settingsPath, QWidget* code) {
     if (kind == QLatin1String("frmHTML"))
         return std::make_unique<pw::PageDetailsWindow>(platform, settingsPath);
     if (kind == QLatin1String("frmHTMLCode"))
-        return std::make_unique<pw::frmHTMLCode>(platform);
+        return std::make_unique<pw::CodeWindow>(platform);
     if (kind == QLatin1String("frmSetting"))
-        return std::make_unique<pw::frmSetting>(platform, settingsPath,
-                                                [](const pw::SettingsRecord&) {});
-    if (kind == QLatin1String("frmText"))
-        return std::make_unique<pw::frmText>(platform, code);
-    if (kind == QLatin1String("frmHyperlink"))
-        return std::make_unique<pw::frmHyperlink>(platform, code);
-    if (kind == QLatin1String("frmPicturelink"))
-        return std::make_unique<pw::frmPicturelink>(platform, code);
-    if (kind == QLatin1String("frmEMaillink"))
-        return std::make_unique<pw::frmEMaillink>(platform, code);
+        return std::make_unique<pw::SettingsDialog>(platform, settingsPath);
+    // An insert dialog is opened over the code window.
+    using Fragment = pw::InsertDialog::Fragment;
+    const QStringList insertDialogs = {"frmText", "frmHyperlink", "frmPicturelink", "frmEMaillink"};
+    const Fragment fragments[] = {Fragment::Text, Fragment::Hyperlink, Fragment::Picture,
+                                  Fragment::EMail};
+    if (const qsizetype i = insertDialogs.indexOf(kind); i >= 0)
+        return std::make_unique<pw::InsertDialog>(platform, fragments[i], code);
     return nullptr;
 }
 
@@ -89,9 +87,9 @@ private slots:
         QVERIFY(dir.isValid());
         RecordingPlatform recording;
         recording.folder = dir.path();
-        pw::frmHTMLCode code(recording.platform());
+        pw::CodeWindow code(recording.platform());
         const std::unique_ptr<QWidget> window = makeWindow(
-            kind, recording.platform(), dir.filePath(QStringLiteral("settings.txt")), code);
+            kind, recording.platform(), dir.filePath(QStringLiteral("settings.txt")), &code);
         QVERIFY(window);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));

@@ -1,5 +1,6 @@
 #include "session.h"
 
+#include "support/code_window_probe.h"
 #include "support/test_util.h"
 
 #include <QApplication>
@@ -53,11 +54,11 @@ bool closeLeftoverModal(QWidget* window) {
     return false;
 }
 
-bool Session::createHtml(const std::function<void(frmHTMLCode&)>& inside) {
+bool Session::createHtml(const std::function<void(CodeWindow&)>& inside) {
     bool closedByTest = true;
     bool opened = false;
     whenIdle([&] {
-        const QPointer<frmHTMLCode> code = window->findChild<frmHTMLCode*>();
+        const QPointer<CodeWindow> code = window->findChild<CodeWindow*>();
         if (!code)
             return;
         opened = true;
@@ -105,11 +106,11 @@ void typeOver(QLineEdit* box, const QString& text) {
         typeText(box, text);
 }
 
-void caretBeforeBodyEnd(frmHTMLCode& code) {
-    code.txtHTML->setFocus();
-    QTest::keyClick(code.txtHTML, Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClick(code.txtHTML, Qt::Key_Up);
-    QTest::keyClick(code.txtHTML, Qt::Key_Home);
+void caretBeforeBodyEnd(CodeWindow& code) {
+    codeEditor(code)->setFocus();
+    QTest::keyClick(codeEditor(code), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(codeEditor(code), Qt::Key_Up);
+    QTest::keyClick(codeEditor(code), Qt::Key_Home);
 }
 
 QStringList describeMessages(const RecordingPlatform& desktop) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/code_window/frm_html_code.h"
+#include "gui/code_window/code_window.h"
 #include "gui/page_details/page_details_window.h"
 #include "support/recording_platform.h"
 
@@ -33,7 +33,7 @@ struct Session {
     // Presses "Create HTML ..." and runs inside() while the code window is open and modal.
     // inside() must close the window; should it not, the window is hidden (ending the
     // modal loop) and false is returned, so a failing test cannot hang.
-    bool createHtml(const std::function<void(frmHTMLCode&)>& inside);
+    bool createHtml(const std::function<void(CodeWindow&)>& inside);
 
     // Presses the button (the window must be active), or triggers the menu item, while
     // inside() handles the modal window that it opens; the same safety as createHtml.
@@ -56,7 +56,7 @@ void typeText(QWidget* widget, const QString& text);
 void typeOver(QLineEdit* box, const QString& text);
 
 // Puts the caret at the start of the line "</BODY>" of a generated page, by keys.
-void caretBeforeBodyEnd(frmHTMLCode& code);
+void caretBeforeBodyEnd(CodeWindow& code);
 
 // A message in one line: text | title | buttons | icon.
 QStringList describeMessages(const RecordingPlatform& desktop);

@@ -6,6 +6,7 @@
 #include "session.h"
 
 #include "core/text/text_encoding.h"
+#include "support/code_window_probe.h"
 #include "support/test_util.h"
 
 #include <QAction>
@@ -76,9 +77,10 @@ struct DialogSeen {
 };
 
 // Chooses the item of the Insert HTML menu and, inside the dialog it opens, types and confirms.
-DialogSeen insert(Session& session, frmHTMLCode& code, const Insertion& insertion) {
+DialogSeen insert(Session& session, CodeWindow& code, const Insertion& insertion) {
     DialogSeen seen;
-    QAction* item = code.mnuInsertItem.at(insertion.item);
+    QAction* item =
+        code.findChild<QAction*>(QStringLiteral("mnuInsertItem%1").arg(insertion.item));
     if (insertion.dialog.isEmpty()) {
         item->trigger();
         return seen;
@@ -134,7 +136,7 @@ QByteArray settingsFileBytes(const QStringList& sevenValues) {
     return bytes;
 }
 
-QString textOf(const frmHTMLCode& code) {
+QString textOf(const CodeWindow& code) {
     return code.text();
 }
 
@@ -223,16 +225,16 @@ void TestEndToEnd::insertAtTheCaret() {
     QString textAfter;
     QString textAfterTyping;
     bool modifiedAfter = false;
-    const bool closed = session.createHtml([&](frmHTMLCode& code) {
+    const bool closed = session.createHtml([&](CodeWindow& code) {
         caretBeforeBodyEnd(code);
         seen = insert(session, code, insertion);
         textAfter = textOf(code);
-        modifiedAfter = code.Modified();
+        modifiedAfter = codeModified(code);
         // The caret stands right after the fragment: what is typed next follows its CR LF.
-        QTest::keyClicks(code.txtHTML, QStringLiteral("X"));
+        QTest::keyClicks(codeEditor(code), QStringLiteral("X"));
         textAfterTyping = textOf(code);
         session.desktop.answers = {MsgAnswer::No};
-        code.mnuHTMLFileItem.at(CloseHtml)->trigger();
+        runCommand(code, QStringLiteral("mnuHTMLFileItem%1").arg(CloseHtml));
     });
     QVERIFY(closed);
 
@@ -271,12 +273,12 @@ void TestEndToEnd::createInsertSaveCloseAndOpenAgain() {
     // First round: generate, insert, type, save, close.
     QString generated, titleAtOpen, titleAfterSave, textAfterSave;
     bool modifiedAtOpen = false, modifiedAfterSave = true, pageModifiedInside = true;
-    QPointer<frmHTMLCode> firstWindow;
-    const bool firstClosed = session.createHtml([&](frmHTMLCode& code) {
+    QPointer<CodeWindow> firstWindow;
+    const bool firstClosed = session.createHtml([&](CodeWindow& code) {
         firstWindow = &code;
         generated = textOf(code);
         titleAtOpen = code.windowTitle();
-        modifiedAtOpen = code.Modified();
+        modifiedAtOpen = codeModified(code);
         pageModifiedInside = session.window->isModified();
 
         caretBeforeBodyEnd(code);
@@ -296,17 +298,17 @@ void TestEndToEnd::createInsertSaveCloseAndOpenAgain() {
         insert(session, code,
                {EmailLinkItem, "frmEMaillink", "Insert Email Link", {{"txtEMail", "webmaster"}}});
         insert(session, code, {BreakItem, {}, {}, {}});
-        QTest::keyClicks(code.txtHTML, QStringLiteral("<HR>"));
-        QTest::keyClick(code.txtHTML, Qt::Key_Return);
+        QTest::keyClicks(codeEditor(code), QStringLiteral("<HR>"));
+        QTest::keyClick(codeEditor(code), Qt::Key_Return);
 
         session.desktop.fileAnswers = {saved};
-        code.mnuHTMLFileItem.at(SaveHtml)->trigger();
+        runCommand(code, QStringLiteral("mnuHTMLFileItem%1").arg(SaveHtml));
         titleAfterSave = code.windowTitle();
-        modifiedAfterSave = code.Modified();
+        modifiedAfterSave = codeModified(code);
         textAfterSave = textOf(code);
 
         session.desktop.answers = {MsgAnswer::No};
-        code.mnuHTMLFileItem.at(CloseHtml)->trigger();
+        runCommand(code, QStringLiteral("mnuHTMLFileItem%1").arg(CloseHtml));
     });
     QVERIFY(firstClosed);
 
@@ -332,7 +334,7 @@ void TestEndToEnd::createInsertSaveCloseAndOpenAgain() {
 
     // Control is back with the page details window; the code window is gone.
     QVERIFY(firstWindow.isNull());
-    QVERIFY(!session.window->findChild<frmHTMLCode*>());
+    QVERIFY(!session.window->findChild<CodeWindow*>());
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(session.window->isVisible());
     QVERIFY(session.window->isEnabled());
@@ -347,29 +349,27 @@ void TestEndToEnd::createInsertSaveCloseAndOpenAgain() {
 
     // Second round: a fresh code window with the generated page, then the saved file.
     session.desktop.messages.clear();
-    QString secondGenerated, secondTitle, secondName, opened, openedTitle;
+    QString secondGenerated, secondTitle, opened, openedTitle;
     bool secondModified = false, openedModified = true;
-    const bool secondClosed = session.createHtml([&](frmHTMLCode& code) {
+    const bool secondClosed = session.createHtml([&](CodeWindow& code) {
         secondGenerated = textOf(code);
         secondTitle = code.windowTitle();
-        secondName = code.dlgOpen.FileName;
-        secondModified = code.Modified();
+        secondModified = codeModified(code);
 
         session.desktop.answers = {MsgAnswer::No}; // "Save HTML file?": keep nothing
         session.desktop.fileAnswers = {saved};
-        code.mnuHTMLFileItem.at(OpenHtml)->trigger();
+        runCommand(code, QStringLiteral("mnuHTMLFileItem%1").arg(OpenHtml));
         opened = textOf(code);
         openedTitle = code.windowTitle();
-        openedModified = code.Modified();
+        openedModified = codeModified(code);
 
         session.desktop.answers = {MsgAnswer::No};
-        code.mnuHTMLFileItem.at(CloseHtml)->trigger();
+        runCommand(code, QStringLiteral("mnuHTMLFileItem%1").arg(CloseHtml));
     });
     QVERIFY(secondClosed);
 
     QCOMPARE(secondGenerated, kPageBody + kPageEnd);
     QCOMPARE(secondTitle, QStringLiteral("Pagewright - Untitled"));
-    QCOMPARE(secondName, QString());
     QVERIFY(secondModified);
     // The CR LF Save appended is the file's last line end, not part of the text.
     QCOMPARE(opened + QStringLiteral("\r\n"), decodeText(readBytes(saved)));
@@ -383,7 +383,7 @@ void TestEndToEnd::createInsertSaveCloseAndOpenAgain() {
              QStringList({QStringLiteral("Save HTML file? | Save File? | YesNoCancel | question"),
                           kClosePrompt}));
     QCOMPARE(readBytes(saved), expectedBytes);
-    QVERIFY(!session.window->findChild<frmHTMLCode*>());
+    QVERIFY(!session.window->findChild<CodeWindow*>());
     QCOMPARE(session.desktop.unscriptedMessages, 0);
     QCOMPARE(session.desktop.unscriptedDialogs, 0);
 }
@@ -419,9 +419,9 @@ void TestEndToEnd::settingsBecomeThePageDefaults() {
                                      : std::optional<QByteArray>(settingsFileBytes(stored)));
     // A page the user has typed and turned into HTML: not modified any more.
     session.type(QStringLiteral("txtWebText"), QStringLiteral("Stays as typed"));
-    QVERIFY(session.createHtml([&](frmHTMLCode& code) {
+    QVERIFY(session.createHtml([&](CodeWindow& code) {
         session.desktop.answers = {MsgAnswer::No};
-        code.mnuHTMLFileItem.at(CloseHtml)->trigger();
+        runCommand(code, QStringLiteral("mnuHTMLFileItem%1").arg(CloseHtml));
     }));
     QVERIFY(!session.window->isModified());
 

@@ -8,7 +8,7 @@
 #include "core/text/text_encoding.h"
 #include "fault_child.h"
 #include "gui/page_details/page_details_window.h"
-#include "gui/settings/frm_setting.h"
+#include "gui/settings/settings_dialog.h"
 #include "support/recording_platform.h"
 #include "support/test_util.h"
 #include "window_scenario.h"
@@ -81,13 +81,12 @@ void TestWindowBadInput::settingsAtEveryLength() {
     const QString path = tmp.filePath(QStringLiteral("settings.txt"));
     writeBytes(path, {});
     RecordingPlatform rp;
-    frmSetting dialog(rp.platform(), path, {});
     PageDetailsWindow page(rp.platform(), path);
     auto* newPage = page.findChild<QAction*>(QStringLiteral("mnuTextFileItem0"));
-    const QList<QLineEdit*> dialogBoxes = {dialog.txtTitleSettings,  dialog.txtPicLink,
-                                           dialog.txtPicURLSettings, dialog.txtWebsiteDescription,
-                                           dialog.txtURLSettings,    dialog.txtEmailDescription,
-                                           dialog.txtEmailSettings};
+    const QStringList dialogBoxes = {"txtTitleSettings",      "txtPicLink",
+                                     "txtPicURLSettings",     "txtWebsiteDescription",
+                                     "txtURLSettings",        "txtEmailDescription",
+                                     "txtEmailSettings"};
     QList<QLineEdit*> pageBoxes;
     for (const char* name : {"txtTitle", "txtPicLink", "txtPicURL", "txtURLDescription", "txtURL",
                              "txtEmailDescription", "txtEMail"})
@@ -125,14 +124,14 @@ void TestWindowBadInput::settingsAtEveryLength() {
         for (int length = 0; length <= 1793; ++length) {
             const QByteArray bytes = v.bytes.left(length);
             writeBytes(path, bytes);
-            dialog.Form_Load();
+            const SettingsDialog dialog(rp.platform(), path); // it reads the file as it opens
             newPage->trigger(); // an unmodified page: New reads the settings again
             ++cases;
             const QByteArray where = QByteArray(v.name) + " at " + QByteArray::number(length);
             QVERIFY2(readBytes(path) == bytes, "reading changed the file: " + where);
             QVERIFY2(pageText->text().isEmpty() && !page.isModified(), where);
             for (int i = 0; i < 7; ++i) {
-                const QString value = dialogBoxes[i]->text();
+                const QString value = dialog.findChild<QLineEdit*>(dialogBoxes[i])->text();
                 const QByteArray at = where + ", field " + QByteArray::number(i);
                 QVERIFY2(pageBoxes[i]->text() == value, "the windows disagree: " + at);
                 QVERIFY2(!value.contains(QChar(0)), "a NUL reached a box: " + at);

@@ -5,9 +5,10 @@
 #include "core/page_details/page_details_file.h"
 #include "core/settings/settings_file.h"
 #include "core/text/text_encoding.h"
-#include "gui/code_window/frm_html_code.h"
+#include "gui/code_window/code_window.h"
 #include "gui/page_details/page_details_window.h"
-#include "gui/settings/frm_setting.h"
+#include "gui/settings/settings_dialog.h"
+#include "support/code_window_probe.h"
 #include "support/recording_platform.h"
 #include "support/test_util.h"
 
@@ -17,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <memory>
 
@@ -56,9 +58,24 @@ SettingsRecord recordOf(const QStringList& v) {
     return {v[0], {}, v[1], v[2], v[3], v[4], v[5], v[6]};
 }
 
-QList<QLineEdit*> settingsBoxes(frmSetting& w) {
-    return {w.txtTitleSettings, w.txtPicLink,          w.txtPicURLSettings, w.txtWebsiteDescription,
-            w.txtURLSettings,   w.txtEmailDescription, w.txtEmailSettings};
+QList<QLineEdit*> settingsBoxes(SettingsDialog& w) {
+    QList<QLineEdit*> boxes;
+    for (const char* name : {"txtTitleSettings", "txtPicLink", "txtPicURLSettings",
+                             "txtWebsiteDescription", "txtURLSettings", "txtEmailDescription",
+                             "txtEmailSettings"})
+        boxes << w.findChild<QLineEdit*>(QLatin1String(name));
+    return boxes;
+}
+
+// Presses OK in the running Settings dialog as a user would; a refused OK leaves it open, and
+// it is then cancelled. Whether the dialog returned stored values.
+bool pressSettingsOK(SettingsDialog& dialog) {
+    whenIdle([&dialog] {
+        dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        if (dialog.isVisible())
+            dialog.reject();
+    });
+    return dialog.edit().has_value();
 }
 
 // Runs a command of the page details window's File menu, as a click on its item does.
@@ -87,12 +104,17 @@ WindowState stateFromJson(const QJsonObject& o) {
     return s;
 }
 
+// The code window names its current file in its title, and nowhere else.
+QString fileNameInTitle(const QString& title) {
+    return title == untitledWindowTitle() ? QString() : title.mid(windowTitleFor(QString()).size());
+}
+
 // One window of each kind and the way to read its state.
 struct Harness {
     RecordingPlatform rp;
-    std::unique_ptr<frmHTMLCode> code;
+    std::unique_ptr<CodeWindow> code;
     std::unique_ptr<PageDetailsWindow> details;
-    std::unique_ptr<frmSetting> settings;
+    std::unique_ptr<SettingsDialog> settings;
     int applied = 0;
     QString settingsTarget;
 
@@ -100,8 +122,8 @@ struct Harness {
         WindowState s;
         if (code) {
             s.fields = QStringList{code->text()};
-            s.modified = code->Modified();
-            s.fileName = code->dlgOpen.FileName;
+            s.modified = codeModified(*code);
+            s.fileName = fileNameInTitle(code->windowTitle());
             s.title = code->windowTitle();
         } else if (details) {
             for (const QLineEdit* box : pageDetailsBoxes(details.get()))
@@ -140,7 +162,7 @@ bool openThroughWindow(Harness& h, const QString& name, QString* error) {
     h.rp.fileAnswers = {name};
     const qsizetype shown = h.rp.messages.size();
     if (h.code)
-        h.code->mnuHTMLFileItem_Click(1);
+        runCommand(*h.code, QStringLiteral("mnuHTMLFileItem1"));
     else
         triggerDetailsItem(*h.details, 1);
     if (h.rp.messages.size() != shown) {
@@ -259,17 +281,14 @@ CommandOutcome runSave(Window window, const QString& target, const QString& sett
     const bool isFile = QFileInfo(target).isFile(); // through a symbolic link
     switch (window) {
     case Window::Code:
-        h.code = std::make_unique<frmHTMLCode>(h.rp.platform());
-        if (isFile) {
-            if (!openThroughWindow(h, target, &out.setupError))
-                return out;
-        } else { // it was open, then went or was replaced by a folder
-            h.code->dlgOpen.FileName = target;
-            h.code->setWindowTitle(windowTitleFor(target));
-        }
+        h.code = std::make_unique<CodeWindow>(h.rp.platform());
+        // A file is opened first; a name that is no file (a folder, or below a missing one) is
+        // the answer of the Save dialog a text never saved asks.
+        if (isFile && !openThroughWindow(h, target, &out.setupError))
+            return out;
         h.code->setText(newHtml());
-        h.rp.fileAnswers = {target}; // a vanished file is asked for again: the same name
-        h.run(out, [&] { h.code->mnuHTMLFileItem_Click(2); });
+        h.rp.fileAnswers = {target};
+        h.run(out, [&] { runCommand(*h.code, QStringLiteral("mnuHTMLFileItem2")); });
         break;
     case Window::Details: {
         h.details = std::make_unique<PageDetailsWindow>(h.rp.platform(), settingsPath);
@@ -286,12 +305,11 @@ CommandOutcome runSave(Window window, const QString& target, const QString& sett
     }
     case Window::Settings: {
         h.settingsTarget = target;
-        h.settings = std::make_unique<frmSetting>(h.rp.platform(), target,
-                                                  [&h](const SettingsRecord&) { ++h.applied; });
+        h.settings = std::make_unique<SettingsDialog>(h.rp.platform(), target);
         const QList<QLineEdit*> boxes = settingsBoxes(*h.settings);
         for (int i = 0; i < boxes.size(); ++i)
             boxes[i]->setText(newSettings()[i]);
-        h.run(out, [&] { h.settings->cmdOK_Click(); });
+        h.run(out, [&] { h.applied += pressSettingsOK(*h.settings) ? 1 : 0; });
         break;
     }
     }
@@ -303,20 +321,20 @@ CommandOutcome runOpen(Window window, const QString& target, const QString& prev
     CommandOutcome out;
     Harness h;
     if (window == Window::Code)
-        h.code = std::make_unique<frmHTMLCode>(h.rp.platform());
+        h.code = std::make_unique<CodeWindow>(h.rp.platform());
     else
         h.details = std::make_unique<PageDetailsWindow>(h.rp.platform(), settingsPath);
     if (!openThroughWindow(h, previous, &out.setupError))
         return out;
     // The page as last saved: Open then asks nothing before it reads.
     if (h.code)
-        h.code->setModified(false);
+        setCodeModified(*h.code, false);
     else
         h.details->setModified(false);
     h.rp.fileAnswers = {target};
     h.run(out, [&] {
         if (h.code)
-            h.code->mnuHTMLFileItem_Click(1);
+            runCommand(*h.code, QStringLiteral("mnuHTMLFileItem1"));
         else
             triggerDetailsItem(*h.details, 1);
     });
@@ -392,18 +410,16 @@ SettingsRound runSettingsRound(const QString& userFile, const QString& programFi
             round.steps.last().fields << box->text();
         step(QStringLiteral("new"), pageBoxes, [&] { triggerDetailsItem(*page, 0); });
     }
-    std::unique_ptr<frmSetting> dialog;
-    step(QStringLiteral("dialog"), {}, [&] {
-        dialog = std::make_unique<frmSetting>(rp.platform(), files,
-                                              [&round](const SettingsRecord&) { ++round.applied; });
-    });
+    std::unique_ptr<SettingsDialog> dialog;
+    step(QStringLiteral("dialog"), {},
+         [&] { dialog = std::make_unique<SettingsDialog>(rp.platform(), files); });
     const QList<QLineEdit*> boxes = settingsBoxes(*dialog);
     for (QLineEdit* box : boxes)
         round.steps.last().fields << box->text();
     step(QStringLiteral("ok"), boxes, [&] {
         for (int i = 0; i < boxes.size(); ++i)
             boxes[i]->setText(newSettings()[i]);
-        dialog->cmdOK_Click();
+        round.applied += pressSettingsOK(*dialog) ? 1 : 0;
     });
     round.accepted = dialog->result() == QDialog::Accepted;
     return round;

@@ -1,5 +1,7 @@
 #include "support/form_invariants.h"
 
+#include "gui/layout/form_layout.h"
+
 #include <QAbstractButton>
 #include <QLabel>
 #include <QWidget>
@@ -21,11 +23,35 @@ int captionWidth(const QWidget* widget) {
     return 0;
 }
 
+// Where the table puts the control, in pixels.
+QRect tablePlace(const QWidget* widget, const ControlSpec& row) {
+    return {twipsToPixelsX(widget, row.left), twipsToPixelsY(widget, row.top),
+            twipsToPixelsX(widget, row.width), twipsToPixelsY(widget, row.height)};
+}
+
+// How far two rectangles reach into each other; 0 when they do not.
+int overlapDepth(const QRect& a, const QRect& b) {
+    const QRect overlap = a & b;
+    return overlap.isEmpty() ? 0 : qMin(overlap.width(), overlap.height());
+}
+
+// How deep the built controls of two rows may overlap. A table may lay two rows over each other
+// by an edge of at most 15 twips (a pixel at 96 DPI: a label's empty edge under its box), and a
+// caption grown along that edge reaches no further in; any other overlap is a fault.
+int allowedDepth(const ControlSpec& a, const ControlSpec& b, const QRect& placeA,
+                 const QRect& placeB) {
+    const QRect twipsA(a.left, a.top, a.width, a.height);
+    const QRect twipsB(b.left, b.top, b.width, b.height);
+    return overlapDepth(twipsA, twipsB) <= 15 ? overlapDepth(placeA, placeB) : 0;
+}
+
 } // namespace
 
 QStringList formProblems(const QWidget* window, const FormSpec& spec) {
     QStringList problems;
     QList<const QWidget*> controls;
+    QList<QRect> places;
+    QList<const ControlSpec*> rows;
     QList<const QWidget*> focusable;
     for (const ControlSpec& row : spec.controls) {
         const auto* widget = window->findChild<QWidget*>(QLatin1String(row.name));
@@ -34,6 +60,8 @@ QStringList formProblems(const QWidget* window, const FormSpec& spec) {
             continue;
         }
         controls << widget;
+        places << tablePlace(widget, row);
+        rows << &row;
         if (row.kind != ControlKind::Label)
             focusable << widget;
     }
@@ -48,7 +76,8 @@ QStringList formProblems(const QWidget* window, const FormSpec& spec) {
     }
     for (qsizetype i = 0; i < controls.size(); ++i)
         for (qsizetype j = i + 1; j < controls.size(); ++j)
-            if (controls[i]->geometry().intersects(controls[j]->geometry()))
+            if (overlapDepth(controls[i]->geometry(), controls[j]->geometry()) >
+                allowedDepth(*rows[i], *rows[j], places[i], places[j]))
                 problems << QStringLiteral("%1 overlaps %2")
                                 .arg(nameOf(controls[i]), nameOf(controls[j]));
     for (qsizetype i = 1; i < focusable.size(); ++i) {

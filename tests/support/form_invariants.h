@@ -9,8 +9,9 @@ class QWidget;
 namespace pw::test {
 
 // What is wrong with a built form, in words; empty when nothing is: a control of the table
-// missing or outside the client area, two controls overlapping, a caption (label or button)
-// narrower than its text, or a tab order other than the table's.
+// missing or outside the client area, two controls overlapping (beyond the edge a table may
+// lay one row over another), a caption (label or button) narrower than its text, or a tab
+// order other than the table's.
 QStringList formProblems(const QWidget* window, const FormSpec& spec);
 
 } // namespace pw::test

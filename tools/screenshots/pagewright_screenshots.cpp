@@ -6,11 +6,11 @@
 
 #include "app/start.h"
 #include "core/html/page_generator.h"
-#include "gui/code_window/frm_html_code.h"
-#include "gui/dialogs/insert_dialogs.h"
+#include "gui/code_window/code_window.h"
+#include "gui/dialogs/insert_dialog.h"
 #include "gui/page_details/page_details_window.h"
 #include "gui/platform/qt_platform.h"
-#include "gui/settings/frm_setting.h"
+#include "gui/settings/settings_dialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -123,40 +123,39 @@ int main(int argc, char** argv) {
     typed.url = textOf(&details, "txtURL", page.url);
     typed.emailDescription = textOf(&details, "txtEmailDescription", page.emailDescription);
     typed.email = textOf(&details, "txtEMail", page.email);
-    pw::frmHTMLCode code(platform, &details);
+    pw::CodeWindow code(platform, &details);
     code.setText(pw::html::generatePage(typed));
     showReady(&code);
     ok = save(&code, out + QStringLiteral("/code-window.png")) && ok;
 
-    pw::frmHyperlink hyperlink(platform, code, &code);
+    pw::InsertDialog hyperlink(platform, pw::InsertDialog::Fragment::Hyperlink, &code);
     showReady(&hyperlink);
     typeInto(&hyperlink, "txtURLDescription", QStringLiteral("Last year's harvest"));
     typeInto(&hyperlink, "txtURL", QStringLiteral("harvest-2024.html"));
     ok = save(&hyperlink, out + QStringLiteral("/insert-hyperlink.png")) && ok;
     hyperlink.hide();
 
-    pw::frmText text(platform, code, &code);
+    pw::InsertDialog text(platform, pw::InsertDialog::Fragment::Text, &code);
     showReady(&text);
     typeInto(&text, "txtWebText", QStringLiteral("The beans came up in May."));
     ok = save(&text, out + QStringLiteral("/insert-text.png")) && ok;
     text.hide();
 
-    pw::frmPicturelink picture(platform, code, &code);
+    pw::InsertDialog picture(platform, pw::InsertDialog::Fragment::Picture, &code);
     showReady(&picture);
     typeInto(&picture, "txtPicLink", QStringLiteral("beans-large.jpg"));
     typeInto(&picture, "txtPicURL", QStringLiteral("beans.jpg"));
     ok = save(&picture, out + QStringLiteral("/insert-picture.png")) && ok;
     picture.hide();
 
-    pw::frmEMaillink email(platform, code, &code);
+    pw::InsertDialog email(platform, pw::InsertDialog::Fragment::EMail, &code);
     showReady(&email);
     typeInto(&email, "txtEmailDescription", QStringLiteral("Ask about seeds"));
     typeInto(&email, "txtEMail", QStringLiteral("anna@example.org"));
     ok = save(&email, out + QStringLiteral("/insert-email.png")) && ok;
     email.hide();
 
-    pw::frmSetting settings(
-        platform, settingsPath, [](const pw::SettingsRecord&) {}, &details);
+    pw::SettingsDialog settings(platform, settingsPath, &details);
     showReady(&settings);
     typeInto(&settings, "txtTitleSettings", QStringLiteral("Anna's Allotment"));
     typeInto(&settings, "txtEmailDescription", QStringLiteral("Write to me"));

@@ -28,6 +28,32 @@ QString withLineEnds(const QString& raw, QLatin1String lineEnd) {
     return out;
 }
 
+qsizetype editorLength(QStringView text) {
+    qsizetype crlf = 0;
+    for (qsizetype at = text.indexOf(u'\r'); at >= 0; at = text.indexOf(u'\r', at + 1))
+        crlf += at + 1 < text.size() && text.at(at + 1) == u'\n';
+    return text.size() - crlf;
+}
+
+bool sameEditorText(QStringView raw, QStringView text) {
+    if (editorLength(text) != raw.size())
+        return false;
+    qsizetype j = 0;
+    for (qsizetype i = 0; i < text.size(); ++i, ++j) {
+        QChar c = text.at(i);
+        if (c == u'\r') {
+            if (i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            c = QChar::ParagraphSeparator;
+        } else if (c == u'\n') {
+            c = QChar::ParagraphSeparator;
+        }
+        if (raw.at(j) != c)
+            return false;
+    }
+    return true;
+}
+
 FileBytes::FileBytes(QString raw, const TextFormat& format)
     : raw_(std::move(raw)), format_(format), encoder_(format),
       lineEnd_(lineEndText(format.lineEnd)),

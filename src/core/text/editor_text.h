@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QLatin1String>
 #include <QString>
+#include <QStringView>
 #include <optional>
 
 // The code window's text without its window: the editor's raw text (one block per line, the
@@ -17,6 +18,15 @@ namespace pw {
 // characters survive a save unchanged. A large page has hundreds of thousands of line breaks,
 // so the result is built in one pass into a string of its final size.
 QString withLineEnds(const QString& raw, QLatin1String lineEnd);
+
+// How many characters text takes in the editor, where CR LF, a lone CR and a lone LF are each
+// one line break. Cheap beside the editor's raw text, so a text of another length is told apart
+// without asking the editor for its text at all.
+qsizetype editorLength(QStringView text);
+
+// Whether the editor's raw text is text, read with every CR LF, lone CR and lone LF as one line
+// break. Compared in place, so a large text needs no converted copy.
+bool sameEditorText(QStringView raw, QStringView text);
 
 // The file's bytes for the editor's raw text, given to the safe write a part at a time, in the
 // format the text came in (or UTF-8 with CR LF for a new text): the byte-order mark, the text

@@ -2,8 +2,8 @@
 
 #include "core/app_texts.h"
 #include "core/html/page_generator.h"
-#include "gui/code_window/frm_html_code.h"
-#include "gui/settings/frm_setting.h"
+#include "gui/code_window/code_window.h"
+#include "gui/settings/settings_dialog.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -100,7 +100,7 @@ void PageDetailsWindow::createHtml() {
 
 void PageDetailsWindow::showCode(const QString& html) {
     // A fresh code window every time: closing it throws its text, name and title away.
-    const QPointer<frmHTMLCode> window = new frmHTMLCode(platform_, this);
+    const QPointer<CodeWindow> window = new CodeWindow(platform_, this);
     window->setText(html);
     window->showModal();
     // It may have deleted itself on closing.
@@ -108,18 +108,10 @@ void PageDetailsWindow::showCode(const QString& html) {
 }
 
 void PageDetailsWindow::editSettings() {
-    if (const std::optional<SettingsRecord> record = askSettings())
+    // The dialog has stored the values when it returns them.
+    if (const std::optional<SettingsRecord> record =
+            SettingsDialog(platform_, settingsFiles_, this).edit())
         applySettings(*record);
-}
-
-std::optional<SettingsRecord> PageDetailsWindow::askSettings() {
-    std::optional<SettingsRecord> stored;
-    const QPointer<frmSetting> dialog = new frmSetting(
-        platform_, settingsFiles_, [&stored](const SettingsRecord& record) { stored = record; },
-        this);
-    dialog->exec();
-    delete dialog.data();
-    return stored;
 }
 
 bool PageDetailsWindow::finish(const Outcome& outcome) {

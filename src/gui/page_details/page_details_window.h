@@ -86,9 +86,8 @@ private:
     bool finish(const Outcome& outcome);
     void showFailure(const Failure& failure);
 
-    // The one place each other window is called from.
+    // The one place the code window is called from.
     void showCode(const QString& html);
-    std::optional<SettingsRecord> askSettings();
 
     Platform& platform_;
     SettingsFiles settingsFiles_;

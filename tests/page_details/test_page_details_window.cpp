@@ -1,8 +1,9 @@
 #include "page_test_util.h"
 
-#include "gui/code_window/frm_html_code.h"
+#include "gui/code_window/code_window.h"
 #include "gui/layout/form_layout.h"
-#include "gui/settings/frm_setting.h"
+#include "gui/settings/settings_dialog.h"
+#include "support/code_window_probe.h"
 #include "support/form_invariants.h"
 #include "support/test_util.h"
 
@@ -42,13 +43,14 @@ QPushButton* button(const PageWindow& page, const char* name) {
     return page.window->findChild<QPushButton*>(QLatin1String(name));
 }
 
-frmHTMLCode* codeWindowOf(const PageWindow& page) {
-    return page.window->findChild<frmHTMLCode*>(QStringLiteral("frmHTMLCode"));
+CodeWindow* codeWindowOf(const PageWindow& page) {
+    return page.window->findChild<CodeWindow*>(QStringLiteral("frmHTMLCode"));
 }
 
 // What a Create HTML run showed, collected inside the modal code window.
 struct CodeWindowSeen {
     bool shown = false;
+    bool codeModified = false;
     bool modal = false;
     QString text;
     bool pageModified = true;
@@ -57,12 +59,13 @@ struct CodeWindowSeen {
 CodeWindowSeen createHtml(PageWindow& page) {
     CodeWindowSeen seen;
     whenIdle([&] {
-        frmHTMLCode* window = codeWindowOf(page);
+        CodeWindow* window = codeWindowOf(page);
         seen.shown = window != nullptr;
         if (!window)
             return;
         seen.modal = window->isModal() && window == activeModal();
         seen.text = window->text();
+        seen.codeModified = codeModified(*window);
         seen.pageModified = page.window->isModified();
         // Closing asks whether to save the HTML; this test keeps nothing.
         page.desktop.answers.append(MsgAnswer::No);
@@ -75,7 +78,7 @@ CodeWindowSeen createHtml(PageWindow& page) {
 
 } // namespace
 
-class TestFrmHtml : public QObject {
+class TestPageDetailsWindow : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void firstStartWithoutSettingsFile();
@@ -97,7 +100,7 @@ private Q_SLOTS:
     void settingsDialog();
 };
 
-void TestFrmHtml::firstStartWithoutSettingsFile() {
+void TestPageDetailsWindow::firstStartWithoutSettingsFile() {
     PageWindow page;
     QCOMPARE(page.boxTexts(), QStringList(8, QString()));
     QVERIFY(!page.window->isModified());
@@ -111,7 +114,7 @@ void TestFrmHtml::firstStartWithoutSettingsFile() {
     QCOMPARE(page.window->focusWidget(), box(page, "txtTitle"));
 }
 
-void TestFrmHtml::loadFillsSevenBoxesTrimmed() {
+void TestPageDetailsWindow::loadFillsSevenBoxesTrimmed() {
     PageWindow page(settingsBytes({"  Home  ", "album.htm", " photo.jpg", "Links ", "links.htm",
                                    "Write  to us", "webmaster"}));
     QCOMPARE(page.boxTexts(), QStringList({"Home", "", "album.htm", "photo.jpg", "Links",
@@ -119,7 +122,7 @@ void TestFrmHtml::loadFillsSevenBoxesTrimmed() {
     QVERIFY(!page.window->isModified());
 }
 
-void TestFrmHtml::controls_data() {
+void TestPageDetailsWindow::controls_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption"); // a box has none
     QTest::addColumn<double>("points");   // 0: the application's default size
@@ -150,7 +153,7 @@ void TestFrmHtml::controls_data() {
         row(name, "", 0);
 }
 
-void TestFrmHtml::controls() {
+void TestPageDetailsWindow::controls() {
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QFETCH(double, points);
@@ -174,31 +177,20 @@ void TestFrmHtml::controls() {
     QCOMPARE(QApplication::focusWidget(), box(page, focused));
 }
 
-void TestFrmHtml::formHasNoProblems() {
+void TestPageDetailsWindow::formHasNoProblems() {
     PageWindow page;
     page.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(page.window.get()));
     const QWidget* client = page.window->centralWidget();
     QVERIFY(qAbs(client->width() - twipsToPixelsX(client, 12060)) <= 1);
     QVERIFY(qAbs(client->height() - twipsToPixelsY(client, 5910)) <= 1);
-    // The form was drawn with neighbours sharing their edge line, one pixel deep: a label
-    // reaching its box, stacked boxes, a group heading over its first box. The look depends on
-    // it, so these stay; anything else is a fault.
-    const QStringList sharedEdges = {"Label4 overlaps txtTitle",
-                                     "Label3 overlaps txtWebText",
-                                     "Label8 overlaps Label6",
-                                     "txtPicLink overlaps txtPicURL",
-                                     "txtPicLink overlaps Label9",
-                                     "Label5 overlaps Label1",
-                                     "txtURLDescription overlaps txtURL",
-                                     "txtURLDescription overlaps Label10",
-                                     "Label7 overlaps Label2",
-                                     "txtEmailDescription overlaps txtEMail",
-                                     "txtEmailDescription overlaps Label11"};
-    QCOMPARE(formProblems(page.window.get(), PageDetailsWindow::formSpec()), sharedEdges);
+    // Neighbours sharing their edge line (one pixel deep, as the table draws them) are allowed;
+    // anything else is a fault.
+    const QStringList problems = formProblems(page.window.get(), PageDetailsWindow::formSpec());
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 
-void TestFrmHtml::groupHeadingsStandAboveTheirBoxes_data() {
+void TestPageDetailsWindow::groupHeadingsStandAboveTheirBoxes_data() {
     QTest::addColumn<QString>("heading");
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
@@ -213,7 +205,7 @@ void TestFrmHtml::groupHeadingsStandAboveTheirBoxes_data() {
                                 << "txtEMail";
 }
 
-void TestFrmHtml::groupHeadingsStandAboveTheirBoxes() {
+void TestPageDetailsWindow::groupHeadingsStandAboveTheirBoxes() {
     QFETCH(QString, heading);
     QFETCH(QString, first);
     QFETCH(QString, second);
@@ -227,7 +219,7 @@ void TestFrmHtml::groupHeadingsStandAboveTheirBoxes() {
     QVERIFY(a.top() < b.top());
 }
 
-void TestFrmHtml::tabOrder() {
+void TestPageDetailsWindow::tabOrder() {
     PageWindow page;
     QStringList order;
     QWidget* w = box(page, "txtTitle");
@@ -241,7 +233,7 @@ void TestFrmHtml::tabOrder() {
     QCOMPARE(w->objectName(), QStringLiteral("txtTitle"));
 }
 
-void TestFrmHtml::fileMenu() {
+void TestPageDetailsWindow::fileMenu() {
     PageWindow page;
     QMenu* menu = page.window->findChild<QMenu*>("mnuFileText");
     QVERIFY(menu);
@@ -258,13 +250,13 @@ void TestFrmHtml::fileMenu() {
     }
 }
 
-void TestFrmHtml::editingSetsModified_data() {
+void TestPageDetailsWindow::editingSetsModified_data() {
     QTest::addColumn<QString>("name");
     for (const QString& name : pageBoxNames())
         QTest::newRow(qPrintable(name)) << name;
 }
 
-void TestFrmHtml::editingSetsModified() {
+void TestPageDetailsWindow::editingSetsModified() {
     QFETCH(QString, name);
     PageWindow page(settingsBytes({"Title", "link", "pic", "desc", "url", "edesc", "mail"}));
     QLineEdit* b = box(page, name);
@@ -294,14 +286,14 @@ void TestFrmHtml::editingSetsModified() {
     }
 }
 
-void TestFrmHtml::lengthLimit_data() {
+void TestPageDetailsWindow::lengthLimit_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("limited");
     for (const QString& name : pageBoxNames())
         QTest::newRow(qPrintable(name)) << name << (name != "txtWebText");
 }
 
-void TestFrmHtml::lengthLimit() {
+void TestPageDetailsWindow::lengthLimit() {
     QFETCH(QString, name);
     QFETCH(bool, limited);
     PageWindow page;
@@ -319,7 +311,7 @@ void TestFrmHtml::lengthLimit() {
     QCOMPARE(b->text().size(), limited ? 256 : 40000);
 }
 
-void TestFrmHtml::createHtmlShowsTheDocument() {
+void TestPageDetailsWindow::createHtmlShowsTheDocument() {
     PageWindow page;
     page.fill(kHomePage);
     QVERIFY(page.window->isModified());
@@ -328,6 +320,7 @@ void TestFrmHtml::createHtmlShowsTheDocument() {
     QVERIFY(seen.shown);
     QVERIFY(seen.modal);
     QCOMPARE(seen.text, kHomeDocument);
+    QVERIFY(seen.codeModified);
     QVERIFY(!seen.pageModified);
 
     QVERIFY(!codeWindowOf(page));
@@ -336,7 +329,7 @@ void TestFrmHtml::createHtmlShowsTheDocument() {
     QCOMPARE(page.window->windowTitle(), QStringLiteral("Pagewright - Untitled"));
 }
 
-void TestFrmHtml::createHtmlStartsFromAnEmptyCodeWindowEachTime() {
+void TestPageDetailsWindow::createHtmlStartsFromAnEmptyCodeWindowEachTime() {
     PageWindow page;
     page.fill(kHomePage);
     const CodeWindowSeen first = createHtml(page);
@@ -357,7 +350,7 @@ void TestFrmHtml::createHtmlStartsFromAnEmptyCodeWindowEachTime() {
     QVERIFY(!codeWindowOf(page));
 }
 
-void TestFrmHtml::settingsDialog_data() {
+void TestPageDetailsWindow::settingsDialog_data() {
     QTest::addColumn<QStringList>("typed");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<bool>("modified");
@@ -373,7 +366,7 @@ void TestFrmHtml::settingsDialog_data() {
 
 // The Settings button opens the Settings dialog modally; its OK puts the seven values, exactly
 // as typed, into the page's boxes (the page text stays), and Cancel leaves the page alone.
-void TestFrmHtml::settingsDialog() {
+void TestPageDetailsWindow::settingsDialog() {
     QFETCH(QStringList, typed);
     QFETCH(bool, ok);
     QFETCH(bool, modified);
@@ -386,7 +379,7 @@ void TestFrmHtml::settingsDialog() {
     bool opened = false;
     whenIdle([&] {
         QWidget* dialog = activeModal();
-        opened = qobject_cast<frmSetting*>(dialog) != nullptr;
+        opened = qobject_cast<SettingsDialog*>(dialog) != nullptr;
         if (!opened)
             return;
         const QStringList names = {"txtTitleSettings",      "txtPicLink",     "txtPicURLSettings",
@@ -407,5 +400,5 @@ void TestFrmHtml::settingsDialog() {
     QCOMPARE(readBytes(page.settingsPath()), settingsBytes(ok ? typed : stored));
 }
 
-QTEST_MAIN(TestFrmHtml)
-#include "test_frm_html.moc"
+QTEST_MAIN(TestPageDetailsWindow)
+#include "test_page_details_window.moc"

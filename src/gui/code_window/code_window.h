@@ -1,0 +1,114 @@
+#pragma once
+
+#include "core/result.h"
+#include "core/text/text_encoding.h"
+#include "gui/dialogs/insert_dialog.h"
+#include "gui/platform/platform.h"
+
+#include <QDialog>
+#include <QKeySequence>
+#include <QList>
+#include <QSize>
+#include <optional>
+
+class QAction;
+class QMenuBar;
+class QPlainTextEdit;
+
+namespace pw {
+
+// The size of the text box for a window of the given outer size, both in twips; nothing when
+// the window is too small for the text box to follow it.
+std::optional<QSize> codeTextBoxSize(QSize outerTwips);
+
+// The HTML code window: the HTML text of one page, edited as plain text. It lives from one
+// Create HTML until it is closed; closing discards its text, file name and title.
+//
+// The text it takes and gives speaks CR LF line ends; inside the editor CR LF, a lone CR and a
+// lone LF are all line breaks.
+class CodeWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit CodeWindow(Platform& platform, QWidget* parent = nullptr);
+    ~CodeWindow() override;
+
+    // Replaces the whole text, as Create HTML fills it; the text counts as a change. Setting
+    // the text the window already holds changes nothing.
+    void setText(const QString& crlfText);
+    QString text() const;
+
+    // Shows the window modally; returns once it has been closed.
+    void showModal();
+
+public Q_SLOTS:
+    // Every way of ending a dialog (accept, reject, done) closes the window through close(),
+    // so its one closing question is asked.
+    void done(int result) override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private Q_SLOTS:
+    void newFile();
+    void openFile();
+    void saveFile();
+    void saveFileAs();
+    void printFile();
+    void closeWindow();
+    void cut();
+    void copy();
+    void paste();
+    void insertText();
+    void insertHyperlink();
+    void insertPicture();
+    void insertEmail();
+    void insertBreak();
+
+private:
+    // One menu command: its action's object name, caption (translated in this class's
+    // context), shortcut and slot.
+    struct Command {
+        const char* name;
+        const char* caption;
+        QKeySequence shortcut;
+        void (CodeWindow::*slot)();
+    };
+    void buildMenus();
+    QList<QAction*> addMenu(const char* name, const char* title, const QList<Command>& commands);
+    void insertFragment(InsertDialog::Fragment fragment);
+
+    // The editor, behind these few functions.
+    QString rawText() const;
+    QString selectedText(QLatin1String lineEnd) const;
+    void replaceSelection(const QString& text);
+    bool isModified() const;
+    void setModified(bool modified);
+
+    // The file commands' steps; each returns whether the command may go on.
+    bool maybeSave();
+    bool saveFirst();
+    bool saveCurrent();
+    bool saveTo(const QString& path);
+    bool saveNamed(const QString& name);
+    std::optional<QString> askFileName(FileDialogKind kind, bool thenDefaultExt);
+    void startNewText();
+    void setCurrentFile(const QString& path, const TextFormat& format);
+    void showFailure(const Failure& failure);
+
+    Platform& platform_;
+    QPlainTextEdit* editor_ = nullptr;
+    QMenuBar* menuBar_ = nullptr;
+    QList<QAction*> editActions_;
+    // The current file: its name (empty for a text never saved) and how it is stored; a new
+    // text is UTF-8 with CR LF.
+    QString fileName_;
+    TextFormat format_;
+    // The file dialogs append "html" to a bare name only once the window has shown an Open or
+    // Save As dialog (or the Save dialog for a missing file).
+    bool defaultExtSet_ = false;
+};
+
+} // namespace pw

@@ -1,0 +1,131 @@
+#include "gui/dialogs/insert_dialog.h"
+
+#include "core/html/fragments.h"
+#include "gui/dialogs/dialog_frame.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringList>
+#include <limits>
+
+namespace pw {
+
+// What sets one insert dialog apart from the others.
+struct InsertForm {
+    const char* objectName;
+    const char* title;
+    int clientWidth, clientHeight; // in twips
+    FormSpec form;
+    int maxLength; // of every box
+    // The box that must not be empty, with the message that says so; null when none must.
+    const char* requiredBox;
+    const char* missingText;
+    const char* missingTitle;
+    // The fragment from the boxes' texts in tab order.
+    QString (*fragment)(const QStringList& values);
+};
+
+namespace {
+
+#define PW_TR(text) QT_TRANSLATE_NOOP("pw::InsertDialog", text)
+
+using K = ControlKind;
+
+// The link dialogs' boxes hold at most this many characters; the paragraph may be as long as
+// the user likes (QLineEdit would otherwise stop at 32767 characters).
+constexpr int kLinkMaxLength = 256;
+constexpr int kUnlimited = std::numeric_limits<int>::max();
+
+// The three link dialogs share one layout: a heading, the optional box above the required
+// one, and the buttons to the right.
+FormSpec linkForm(const char* heading, const char* headingCaption, const char* optionalLabel,
+                  const char* optionalCaption, const char* optionalBox, const char* requiredLabel,
+                  const char* requiredCaption, const char* requiredBox) {
+    return {"pw::InsertDialog",
+            {{K::Label, heading, headingCaption, 1920, 240, 1815, 375, 12},
+             {K::Label, optionalLabel, optionalCaption, 120, 600, 1695, 375, 12},
+             {K::Box, optionalBox, nullptr, 1920, 600, 9495, 375},
+             {K::Label, requiredLabel, requiredCaption, 120, 1200, 1695, 375, 12},
+             {K::Box, requiredBox, nullptr, 1920, 1200, 9495, 375},
+             {K::Button, "cmdOK", PW_TR("&OK"), 11760, 360, 1455, 615},
+             {K::Button, "cmdCancel", PW_TR("&Cancel"), 11760, 1200, 1455, 615}}};
+}
+
+// In the order of InsertDialog::Fragment.
+const InsertForm kForms[] = {
+    {"frmText",
+     PW_TR("Insert Text"),
+     13320,
+     1905,
+     {"pw::InsertDialog",
+      {{K::Label, "Label3", PW_TR("Te&xt"), 120, 240, 1815, 375, 12},
+       {K::Box, "txtWebText", nullptr, 120, 600, 11295, 420, 12},
+       {K::Button, "cmdOK", PW_TR("&OK"), 11640, 240, 1455, 615},
+       {K::Button, "cmdCancel", PW_TR("&Cancel"), 11640, 1080, 1455, 615}}},
+     kUnlimited,
+     nullptr,
+     nullptr,
+     nullptr,
+     [](const QStringList& v) { return html::textParagraph(v[0]); }},
+    {"frmHyperlink", PW_TR("Insert Hyperlink"), 13425, 2040,
+     linkForm("Label10", PW_TR("Hyperlink"), "Label5", PW_TR("&Description"), "txtURLDescription",
+              "Label1", PW_TR("&Website URL"), "txtURL"),
+     kLinkMaxLength, "txtURL", PW_TR("Must enter a Hyperlink."), PW_TR("Hyperlink"),
+     [](const QStringList& v) { return html::hyperlink(v[1], html::linkText(v[1], v[0])); }},
+    {"frmPicturelink", PW_TR("Insert Picture Link"), 13440, 2040,
+     linkForm("Label9", PW_TR("Picture Hyperlink"), "Label8", PW_TR("Picture &Link"), "txtPicLink",
+              "Label6", PW_TR("&Picture (URL)"), "txtPicURL"),
+     kLinkMaxLength, "txtPicURL", PW_TR("Must enter a Picture URL."), PW_TR("Picture URL"),
+     [](const QStringList& v) { return html::pictureOrPictureLink(v[0], v[1]); }},
+    {"frmEMaillink", PW_TR("Insert Email Link"), 13410, 2070,
+     linkForm("Label11", PW_TR("Email Link"), "Label7", PW_TR("D&escription"),
+              "txtEmailDescription", "Label2", PW_TR("E&Mail Address"), "txtEMail"),
+     kLinkMaxLength, "txtEMail", PW_TR("Must enter a email address."), PW_TR("Email Address"),
+     [](const QStringList& v) { return html::emailLink(v[1], html::linkText(v[1], v[0])); }}};
+
+const InsertForm& insertForm(InsertDialog::Fragment fragment) {
+    return kForms[static_cast<int>(fragment)];
+}
+
+#undef PW_TR
+
+} // namespace
+
+const FormSpec& InsertDialog::formSpec(Fragment fragment) {
+    return insertForm(fragment).form;
+}
+
+InsertDialog::InsertDialog(Platform& platform, Fragment fragment, QWidget* parent)
+    : QDialog(parent), platform_(platform), spec_(insertForm(fragment)),
+      form_(Form::build(this, spec_.form)) {
+    setObjectName(QLatin1String(spec_.objectName));
+    setWindowTitle(tr(spec_.title));
+    for (QWidget* control : form_.tabOrder())
+        if (auto* box = qobject_cast<QLineEdit*>(control))
+            box->setMaxLength(spec_.maxLength);
+
+    connect(form_.button("cmdOK"), &QPushButton::clicked, this, &InsertDialog::buildFragment);
+    finishDialog(this, form_, spec_.clientWidth, spec_.clientHeight);
+}
+
+std::optional<QString> InsertDialog::ask() {
+    if (exec() != QDialog::Accepted)
+        return std::nullopt;
+    return built_;
+}
+
+void InsertDialog::buildFragment() {
+    // Only the empty text is missing: a value of blanks is taken as the user typed it.
+    if (spec_.requiredBox && form_.box(spec_.requiredBox)->text().isEmpty()) {
+        platform_.messages.show(this, Message::ok(tr(spec_.missingText), tr(spec_.missingTitle)));
+        return;
+    }
+    QStringList values;
+    for (QWidget* control : form_.tabOrder())
+        if (auto* box = qobject_cast<QLineEdit*>(control))
+            values << box->text();
+    built_ = spec_.fragment(values);
+    accept();
+}
+
+} // namespace pw
