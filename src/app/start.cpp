@@ -1,5 +1,6 @@
 #include "app/start.h"
 
+#include "app/command_line.h"
 #include "app/window_icon.h"
 #include "core/settings/settings_file.h"
 #include "gui/page_details/page_details_window.h"
@@ -26,6 +27,8 @@ void setUpApplication() {
 }
 
 int runPagewright(int argc, char** argv) {
+    if (const std::optional<int> answered = answerCommandLine(argc, argv))
+        return *answered;
     QApplication app(argc, argv);
     setUpApplication();
 

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <memory>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace pw;
@@ -81,6 +82,8 @@ private Q_SLOTS:
     void incompletePdfIsNoticed_data();
     void incompletePdfIsNoticed();
     void writableFileInReadOnlyFolder();
+    void printingOverAFileKeepsWhatItIs_data();
+    void printingOverAFileKeepsWhatItIs();
     void faultedPdfIsReported_data();
     void faultedPdfIsReported();
 
@@ -267,23 +270,33 @@ void TestQtPrinter::incompletePdfIsNoticed() {
     QCOMPARE(isCompletePdf(bytes), complete);
 }
 
-// Real faults while the PDF is written, in a child (this program, run with PW_PRINT_CHILD set to
-// the PDF's path) into which the fault shim is preloaded: the print must fail with a reason,
-// and the file of that name must keep its old bytes, with nothing else left beside it.
+// Real faults while the PDF is made or written, in a child (this program, run with
+// PW_PRINT_CHILD set to the PDF's path) into which the fault shim is preloaded, striking either
+// the private file Qt's PDF engine writes or the chosen file's folder: the print must fail with
+// a reason that says the PDF was not written, and the chosen file must keep its old bytes, with
+// nothing left beside it or in the temporary folder.
 void TestQtPrinter::faultedPdfIsReported_data() {
     QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("where"); // "tmp": the engine's own file; "target": the chosen one
     QTest::addColumn<QString>("reason");
-    QTest::newRow("disk full while writing") << "write:ENOSPC" << "not written completely";
-    QTest::newRow("fdatasync EIO") << "fdatasync" << "Input/output error";
-    QTest::newRow("rename EIO") << "rename" << "Input/output error";
+    QTest::newRow("disk full while the PDF is made")
+        << "write:ENOSPC" << "tmp" << "the PDF file was not written completely";
+    QTest::newRow("disk full while the file is written")
+        << "write:ENOSPC" << "target" << "No space left on device";
+    QTest::newRow("fdatasync EIO") << "fdatasync" << "target" << "Input/output error";
+    QTest::newRow("rename EIO") << "rename" << "target" << "Input/output error";
 }
 
 void TestQtPrinter::faultedPdfIsReported() {
     QFETCH(QString, fault);
+    QFETCH(QString, where);
     QFETCH(QString, reason);
     if (QStringLiteral(PW_FAULT_SHIM).isEmpty())
         QSKIP("the fault shim is not built with sanitizers; the plain build runs this case");
-    const QString folder = QFileInfo(dir_->path()).canonicalFilePath();
+    const QString base = QFileInfo(dir_->path()).canonicalFilePath();
+    const QString folder = base + QStringLiteral("/target");
+    const QString tmp = base + QStringLiteral("/tmp");
+    QVERIFY(QDir().mkpath(folder) && QDir().mkpath(tmp));
     const QString pdf = folder + QStringLiteral("/out.pdf");
     const QByteArray old = "an earlier print, kept\n";
     QFile file(pdf);
@@ -293,14 +306,16 @@ void TestQtPrinter::faultedPdfIsReported() {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PW_PRINT_CHILD"), pdf);
+    env.insert(QStringLiteral("TMPDIR"), tmp);
     env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(PW_FAULT_SHIM));
     env.insert(QStringLiteral("PW_FAULT"), fault);
-    env.insert(QStringLiteral("PW_FAULT_PREFIX"), folder + QLatin1Char('/'));
+    // Without a final slash, so that calls on the folder itself (renameat) are struck too.
+    env.insert(QStringLiteral("PW_FAULT_PREFIX"), base + QLatin1Char('/') + where);
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {});
     QVERIFY(child.waitForFinished(60000));
     const QByteArray said = child.readAllStandardOutput().trimmed();
-    QVERIFY2(said.startsWith("FAIL\t"), said + child.readAllStandardError());
+    QVERIFY2(said.startsWith("FAIL\tCould not print to"), said + child.readAllStandardError());
     QVERIFY2(said.contains(reason.toUtf8()), said.constData());
 
     QFile after(pdf);
@@ -308,12 +323,14 @@ void TestQtPrinter::faultedPdfIsReported() {
     QCOMPARE(after.readAll(), old);
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("out.pdf")});
+    QCOMPARE(QDir(tmp).entryList({QStringLiteral("pagewright*")}, QDir::AllEntries | QDir::Hidden),
+             QStringList());
 }
 
 // A file the user may write in a folder he may not (a shared folder): no file can be made
-// beside it, so the PDF goes into it in place, and is still checked. Root may write any
-// folder, so as root the print runs as the user nobody (setpriv), from a copy of this program
-// that nobody can reach.
+// beside it, so the PDF goes into it in place, after a backup in the user's cache folder, and
+// is still checked. Root may write any folder, so as root the print runs as the user nobody
+// (setpriv), with a home of its own, from a copy of this program that nobody can reach.
 void TestQtPrinter::writableFileInReadOnlyFolder() {
     const bool root = ::geteuid() == 0;
     const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
@@ -341,10 +358,14 @@ void TestQtPrinter::writableFileInReadOnlyFolder() {
         const QString copy = base + QStringLiteral("/printer-child");
         QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), copy));
         QVERIFY(::chmod(QFile::encodeName(copy).constData(), 0755) == 0);
+        const QString home = base + QStringLiteral("/home");
+        QVERIFY(QDir().mkpath(home));
+        QVERIFY(::chown(QFile::encodeName(home).constData(), kNobody, kNobody) == 0);
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("PW_PRINT_CHILD"), pdf);
-        env.insert(QStringLiteral("HOME"), base);
+        env.insert(QStringLiteral("HOME"), home);
+        env.remove(QStringLiteral("XDG_CACHE_HOME"));
         child.setProcessEnvironment(env);
         child.start(setpriv, {QStringLiteral("--reuid=%1").arg(kNobody),
                               QStringLiteral("--regid=%1").arg(kNobody),
@@ -365,6 +386,52 @@ void TestQtPrinter::writableFileInReadOnlyFolder() {
     QVERIFY(isCompletePdf(printed.readAll()));
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("out.pdf")});
+}
+
+// A PDF printed over an existing file is that file's new content, not a new file in its place:
+// what the file was to others stays.
+void TestQtPrinter::printingOverAFileKeepsWhatItIs_data() {
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("another name for the same file") << "link";
+    QTest::newRow("mode bits") << "mode";
+    QTest::newRow("extended attribute") << "xattr";
+}
+
+void TestQtPrinter::printingOverAFileKeepsWhatItIs() {
+    QFETCH(QString, kept);
+    const QString pdf = dir_->filePath(QStringLiteral("out.pdf"));
+    const QByteArray path = QFile::encodeName(pdf);
+    const QByteArray other = QFile::encodeName(dir_->filePath(QStringLiteral("other.pdf")));
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("old\n") == 4);
+    file.close();
+    if (kept == QLatin1String("link"))
+        QVERIFY(::link(path.constData(), other.constData()) == 0);
+    if (kept == QLatin1String("mode"))
+        QVERIFY(::chmod(path.constData(), 0604) == 0);
+    if (kept == QLatin1String("xattr") &&
+        ::setxattr(path.constData(), "user.pagewright", "kept", 4, 0) != 0)
+        QSKIP("this file system keeps no user attributes");
+
+    QtPrinter printer;
+    toPdf(printer, QStringLiteral("out.pdf"));
+    printer.print(QStringLiteral("printed"));
+    QString error;
+    QVERIFY2(printer.endDoc(&error), qPrintable(error));
+
+    QCOMPARE(trimmed(textLines(pdfText(pdf))), QStringList{QStringLiteral("printed")});
+    struct stat info {};
+    QVERIFY(::stat(path.constData(), &info) == 0);
+    if (kept == QLatin1String("link"))
+        QCOMPARE(trimmed(textLines(pdfText(QFile::decodeName(other)))),
+                 QStringList{QStringLiteral("printed")});
+    if (kept == QLatin1String("mode"))
+        QCOMPARE(info.st_mode & 07777, mode_t(0604));
+    if (kept == QLatin1String("xattr")) {
+        char value[8] = {};
+        QCOMPARE(::getxattr(path.constData(), "user.pagewright", value, sizeof value), ssize_t(4));
+        QCOMPARE(QByteArray(value), QByteArray("kept"));
+    }
 }
 
 namespace {

@@ -49,7 +49,8 @@ public:
 bool isCompletePdf(const QByteArray& pdf);
 
 // Prints through QPrinter, one page after another, in the system's fixed-width font so that
-// HTML keeps its shape on paper.
+// HTML keeps its shape on paper. Printing to a PDF file saves the file as every save does
+// (writeFileSafely), and only once the PDF is whole.
 class QtPrinter final : public Printer {
 public:
     QtPrinter();
@@ -68,6 +69,10 @@ private:
         double points;
         QString text;
     };
+    // Each gives the reason when the job failed, else nothing.
+    std::optional<QString> printToPdf(const QString& chosenFile, const QList<Line>& lines);
+    static std::optional<QString> paint(QPrinter& printer, const QList<Line>& lines);
+
     std::unique_ptr<QPrinter> printer_;
     double fontSize_ = 10;
     QList<Line> lines_; // printed since the last end, each in the size it was printed in

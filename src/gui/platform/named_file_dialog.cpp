@@ -1,0 +1,85 @@
+#include "gui/platform/file_dialog.h"
+#include "gui/platform/qt_platform.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
+
+namespace pw {
+
+std::optional<QString> QtFileDialogs::askFileName(QWidget* parent, FileDialogKind kind,
+                                                  const QString& startName,
+                                                  const QString& defaultExt) {
+    NamedFileDialog dialog(parent, kind, startName, defaultExt);
+    if (dialog.exec() != QDialog::Accepted || dialog.chosen().isEmpty())
+        return std::nullopt;
+    return dialog.chosen();
+}
+
+NamedFileDialog::NamedFileDialog(QWidget* parent, FileDialogKind kind, QString currentName,
+                                 QString defaultExt)
+    : QFileDialog(parent), kind_(kind), currentName_(std::move(currentName)),
+      defaultExt_(std::move(defaultExt)) {
+    setWindowTitle(QString());
+    // The desktop's own dialog would decide names by its own rules, out of this program's
+    // reach; Qt's dialog is the same everywhere.
+    setOption(QFileDialog::DontUseNativeDialog, true);
+    // Existence is judged in accept(), after the extension rule: Qt's own check (and its
+    // Open button) would judge the name as typed. Qt's overwrite question is replaced by the
+    // program's, which knows the window's current file and the final name.
+    setFileMode(QFileDialog::AnyFile);
+    setOption(QFileDialog::DontConfirmOverwrite, true);
+    setAcceptMode(kind == FileDialogKind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (!currentName_.isEmpty())
+        selectFile(currentName_);
+}
+
+void NamedFileDialog::enterFolder(const QString& folder) {
+    setDirectory(folder);
+    if (auto* nameBox = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        nameBox->clear();
+}
+
+void NamedFileDialog::accept() {
+    // The name box holds what the user typed, or the name of the file picked in the list.
+    // It is taken as one name: QFileDialog would split a name with quotes into several and
+    // might then settle on another file that happens to match one of the pieces.
+    const auto* nameBox = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QString typed = nameBox ? nameBox->text() : QString();
+    if (typed.isEmpty())
+        return;
+    if (typed == QLatin1String("~") || typed.startsWith(QLatin1String("~/")))
+        typed = QDir::homePath() + typed.mid(1);
+    const QString path = QDir::cleanPath(directory().absoluteFilePath(typed));
+    if (QFileInfo(path).isDir()) {
+        enterFolder(path);
+        return;
+    }
+
+    const QString name = finalFileName(path, defaultExt_);
+    const QFileInfo info(name);
+    if (info.isDir()) {
+        enterFolder(name);
+        return;
+    }
+    if (kind_ == FileDialogKind::Open && !info.exists()) {
+        QMessageBox::warning(this, windowTitle(),
+                             QFileDialog::tr("%1\nFile not found.\nPlease verify the "
+                                             "correct file name was given.")
+                                 .arg(info.fileName()));
+        return;
+    }
+    if (kind_ == FileDialogKind::Save && asksBeforeReplacing(name, currentName_)) {
+        const auto answer = QMessageBox::warning(
+            this, windowTitle(),
+            QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(info.fileName()),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return;
+    }
+    chosen_ = name;
+    // QFileDialog::accept() would judge the name again by its own parsing.
+    QDialog::accept();
+}
+
+} // namespace pw
