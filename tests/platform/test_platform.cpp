@@ -68,11 +68,6 @@ Q_DECLARE_METATYPE(Press)
 class TestPlatform : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void fileDialogKeepsOrReplacesFileName_data();
-    void fileDialogKeepsOrReplacesFileName();
-    void fileDialogStartsFromCurrentName();
-    void printerDialogReportsTheAnswer_data();
-    void printerDialogReportsTheAnswer();
 
     void qtFileDialog_data();
     void qtFileDialog();
@@ -89,104 +84,6 @@ private Q_SLOTS:
     void programFolderHasNoTrailingSeparator();
     void endProgramSkipsCloseHandling();
 };
-
-void TestPlatform::fileDialogKeepsOrReplacesFileName_data() {
-    QTest::addColumn<FileDialogKind>("kind");
-    QTest::addColumn<QString>("fileName");
-    QTest::addColumn<QString>("defaultExt");
-    QTest::addColumn<std::optional<QString>>("answer");
-    QTest::addColumn<bool>("confirmed");
-    QTest::addColumn<QString>("expected");
-
-    const auto open = FileDialogKind::Open;
-    const auto save = FileDialogKind::Save;
-    const std::optional<QString> cancel;
-    const QString none;
-
-    QTest::newRow("open cancelled right after load")
-        << open << none << none << cancel << false << none;
-    QTest::newRow("save cancelled keeps the name")
-        << save << QStringLiteral("/w/a.html") << QStringLiteral("html") << cancel << false
-        << QStringLiteral("/w/a.html");
-    QTest::newRow("open confirmed replaces the name")
-        << open << QStringLiteral("/w/a.html") << none
-        << std::optional<QString>(QStringLiteral("/w/b.htm")) << true << QStringLiteral("/w/b.htm");
-    QTest::newRow("no default extension set")
-        << save << none << none << std::optional<QString>(QStringLiteral("/w/page")) << true
-        << QStringLiteral("/w/page");
-    QTest::newRow("default extension added to a bare name")
-        << save << none << QStringLiteral("html")
-        << std::optional<QString>(QStringLiteral("/w/page")) << true
-        << QStringLiteral("/w/page.html");
-    QTest::newRow("default extension also on open")
-        << open << none << QStringLiteral("txt")
-        << std::optional<QString>(QStringLiteral("/w/details")) << true
-        << QStringLiteral("/w/details.txt");
-    QTest::newRow("own extension kept") << save << none << QStringLiteral("html")
-                                        << std::optional<QString>(QStringLiteral("/w/page.htm"))
-                                        << true << QStringLiteral("/w/page.htm");
-    QTest::newRow("point in the folder name only")
-        << save << none << QStringLiteral("html")
-        << std::optional<QString>(QStringLiteral("/w/site.v2/page")) << true
-        << QStringLiteral("/w/site.v2/page.html");
-}
-
-void TestPlatform::fileDialogKeepsOrReplacesFileName() {
-    QFETCH(FileDialogKind, kind);
-    QFETCH(QString, fileName);
-    QFETCH(QString, defaultExt);
-    QFETCH(std::optional<QString>, answer);
-    QFETCH(bool, confirmed);
-    QFETCH(QString, expected);
-    pw::test::RecordingPlatform desktop;
-    desktop.fileAnswers << answer;
-    FileDialog dlgOpen(desktop.platform(), nullptr);
-    dlgOpen.FileName = fileName;
-    dlgOpen.DefaultExt = defaultExt;
-
-    const bool result = kind == FileDialogKind::Open ? dlgOpen.ShowOpen() : dlgOpen.ShowSave();
-
-    QCOMPARE(result, confirmed);
-    QCOMPARE(dlgOpen.FileName, expected);
-    QCOMPARE(desktop.dialogs.size(), 1);
-    QCOMPARE(desktop.dialogs[0].kind, kind);
-    QCOMPARE(desktop.dialogs[0].startName, fileName);
-    QCOMPARE(desktop.dialogs[0].defaultExt, defaultExt);
-}
-
-void TestPlatform::fileDialogStartsFromCurrentName() {
-    // Each dialog starts from what the previous confirmed one chose.
-    pw::test::RecordingPlatform desktop;
-    desktop.fileAnswers << std::optional<QString>(QStringLiteral("/w/first.html"))
-                        << std::optional<QString>() << std::optional<QString>();
-    FileDialog dlgOpen(desktop.platform(), nullptr);
-    QVERIFY(dlgOpen.ShowSave());
-    QVERIFY(!dlgOpen.ShowOpen());
-    QVERIFY(!dlgOpen.ShowSave());
-    QCOMPARE(desktop.dialogs.size(), 3);
-    QCOMPARE(desktop.dialogs[0].startName, QString());
-    QCOMPARE(desktop.dialogs[1].startName, QStringLiteral("/w/first.html"));
-    QCOMPARE(desktop.dialogs[2].startName, QStringLiteral("/w/first.html"));
-    QCOMPARE(desktop.unscriptedDialogs, 0);
-}
-
-void TestPlatform::printerDialogReportsTheAnswer_data() {
-    QTest::addColumn<bool>("answer");
-    QTest::newRow("confirmed") << true;
-    QTest::newRow("cancelled") << false;
-}
-
-void TestPlatform::printerDialogReportsTheAnswer() {
-    QFETCH(bool, answer);
-    pw::test::RecordingPlatform desktop;
-    desktop.printerAnswers << answer;
-    FileDialog dlgOpen(desktop.platform(), nullptr);
-    dlgOpen.FileName = QStringLiteral("/w/a.html");
-    QCOMPARE(dlgOpen.ShowPrinter(), answer);
-    QCOMPARE(desktop.printerDialogs, 1);
-    QCOMPARE(dlgOpen.FileName, QStringLiteral("/w/a.html"));
-    QVERIFY(desktop.dialogs.isEmpty());
-}
 
 // How the user settles on a name in the real dialog.
 enum class Pick { Cancel, Type, DoubleClick };

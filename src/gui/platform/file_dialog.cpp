@@ -24,12 +24,4 @@ bool asksBeforeReplacing(const QString& finalName, const QString& currentName) {
     return !current.exists() || current.canonicalFilePath() != target.canonicalFilePath();
 }
 
-bool FileDialog::show(FileDialogKind kind) {
-    const auto chosen = platform_.fileDialogs.askFileName(owner_, kind, FileName, DefaultExt);
-    if (!chosen)
-        return false;
-    FileName = *chosen;
-    return true;
-}
-
 } // namespace pw
