@@ -40,6 +40,20 @@ std::unique_ptr<QWidget> makeWindow(const QString& kind, pw::Platform& platform,
     return nullptr;
 }
 
+// One of the program's windows, shown over a code window with a desktop double of its own.
+struct ShownWindow {
+    explicit ShownWindow(const QString& kind)
+        : code(recording.platform()),
+          window(makeWindow(kind, recording.platform(),
+                            dir.filePath(QStringLiteral("settings.txt")), &code)) {
+        window->show();
+    }
+    QTemporaryDir dir;
+    RecordingPlatform recording;
+    pw::CodeWindow code;
+    std::unique_ptr<QWidget> window;
+};
+
 const pw::FormSpec& formOf(const QString& kind) {
     using Fragment = pw::InsertDialog::Fragment;
     if (kind == QLatin1String("frmHTML"))
@@ -112,16 +126,10 @@ private slots:
     void everyControlHasItsOwnAccessibleName_data() { everyWindowShowsTheIcon_data(); }
     void everyControlHasItsOwnAccessibleName() {
         QFETCH(QString, kind);
-        QTemporaryDir dir;
-        RecordingPlatform recording;
-        recording.folder = dir.path();
-        pw::CodeWindow code(recording.platform());
-        const std::unique_ptr<QWidget> window = makeWindow(
-            kind, recording.platform(), dir.filePath(QStringLiteral("settings.txt")), &code);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const ShownWindow shown(kind);
+        QVERIFY(QTest::qWaitForWindowExposed(shown.window.get()));
         QStringList names;
-        collectNames(QAccessible::queryAccessibleInterface(window.get()), &names);
+        collectNames(QAccessible::queryAccessibleInterface(shown.window.get()), &names);
         QVERIFY(!names.isEmpty());
         for (const QString& name : std::as_const(names)) {
             QVERIFY2(!name.endsWith(QStringLiteral(": ")),
@@ -148,17 +156,11 @@ private slots:
         QFont font = before;
         font.setPointSize(points);
         QApplication::setFont(font);
-        QTemporaryDir dir;
-        RecordingPlatform recording;
-        recording.folder = dir.path();
-        pw::CodeWindow code(recording.platform());
-        const std::unique_ptr<QWidget> window = makeWindow(
-            kind, recording.platform(), dir.filePath(QStringLiteral("settings.txt")), &code);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        window->resize(1, 1);
+        const ShownWindow shown(kind);
+        QVERIFY(QTest::qWaitForWindowExposed(shown.window.get()));
+        shown.window->resize(1, 1);
         QCoreApplication::processEvents();
-        const QStringList problems = pw::test::formProblems(window.get(), formOf(kind));
+        const QStringList problems = pw::test::formProblems(shown.window.get(), formOf(kind));
         QApplication::setFont(before);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
