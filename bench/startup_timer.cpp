@@ -178,8 +178,11 @@ int main(int argc, char** argv) {
         for (Probe& probe : probes)
             if (!runOnce(probe.argv.data(), 20000).ok)
                 return 1;
+    // Each round starts one probe later, so every probe runs in every place of the round as
+    // often as the others: a place that is slower (seen: every second one) strikes all alike.
     for (int r = 0; r < runs; ++r) {
-        for (Probe& probe : probes) {
+        for (size_t k = 0; k < probes.size(); ++k) {
+            Probe& probe = probes[(size_t(r) + k) % probes.size()];
             const Run run = runOnce(probe.argv.data(), 20000);
             if (!run.ok)
                 return 1;
