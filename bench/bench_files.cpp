@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-file writes and reads of HTML-like text through the program's safe helpers, each
 // against the raw system calls on the same bytes in the same folder.
 

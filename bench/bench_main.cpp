@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The benchmark program: every figure goes through the code a user's command runs, and where a
 // physical floor exists the same benchmark measures it in the same iterations, so the ratio
 // holds even when the machine is busy with other work.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file, read at every start and written by the Settings dialog's OK.
 
 #include "bench_support.h"

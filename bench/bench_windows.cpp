@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows' own commands, driven as a user drives them: Create HTML, the code window's Open
 // and Save, inserting and typing at the caret, and the page details file's Open and Save.
 // Questions and file dialogs are answered by the test double of the desktop, so no modal

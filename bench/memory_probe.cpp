@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Peak memory of one scenario in a fresh process, against the size of the file it works on.
 // The sample file is made by a child process first, so making it does not count.
 //

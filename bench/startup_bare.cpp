@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor for start-up: an empty QMainWindow of the page details window's size, linked to Qt
 // Widgets alone, shown the same way and timed by the same watcher. With --label the window
 // shows one line of text, so the floor includes starting the font system, which any window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pagewright's own start-up, unchanged: the same function main() calls. show_watcher.cpp ends
 // the process once the page details window has been shown.
 

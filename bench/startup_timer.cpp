@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times start-up probes as whole processes: the clock starts just before the process is
 // spawned, so loading the program and its libraries counts, and stops at the probe's "shown"
 // mark. Runs the probes in turns, so a change in the machine's load strikes each alike, and

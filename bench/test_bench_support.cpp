@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The benchmark inputs must be what the figures claim: exact sizes, valid UTF-8 that the
 // program's decoder takes as UTF-8, HTML-like lines with CR LF, and floors that really write.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The code window speaks CR LF to every other window and to its files, while its editor
 // holds its lines as blocks (U+2029 between them in its raw text). Whatever text comes in (a
 // file read in any encoding, an insert dialog's text), the text read back must have only CR LF

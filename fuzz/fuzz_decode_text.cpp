@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every record the program reads is turned into text by decodeText: UTF-8 when the bytes are
 // valid UTF-8, Windows-1252 otherwise. Checked against an independent reading of the UTF-8
 // rules, so that a valid UTF-8 file always comes back byte for byte when saved again. Files

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A page details file is whatever the user chooses in File > Open. Reading it must never
 // crash, and a page that was read must save and read back as the same eight fields, so that
 // opening and saving never changes a page behind the user's back.

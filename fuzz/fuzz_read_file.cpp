@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // readFileSafely on a real file holding the fuzz bytes: the bytes come back exactly, and a
 // file over the size cap is refused with a reason, never cut short.
 

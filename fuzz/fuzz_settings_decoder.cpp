@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file's bytes come from whatever lies beside the program. Decoding must never
 // crash, and writing back what was read must keep every field (as far as a 256-byte field can
 // hold it) and every byte after the record.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a fuzz target's checks on every committed seed in the ordinary test build, so a seed
 // kept from a crash stays a regression test without libFuzzer or clang.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Peak resident memory (getrusage ru_maxrss) of one scenario in a fresh process, against the
 # size of the file it works on.
 #   scripts/bench-memory.sh [SCENARIO [MIB]]     (default: read-decode 50)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up time and peak memory as whole processes, from spawn until the page details window is
 # painted and until the event loop answers, with two floors run in turns with it: a bare
 # QMainWindow of the same size showing one label (the reference: any window with text starts

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks (installing what is missing) in Release into build-bench and runs them
 # headless. Arguments go to Google Benchmark, e.g. --benchmark_filter=ReadAndDecode or
 # --benchmark_repetitions=5. --build-only builds without running (CI does that).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang (ASan + UBSan) into build-fuzz and runs each for a
 # bounded time, starting from the committed seeds in fuzz/corpus/<target>/.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the PNG sizes of the program's icon from data/icons/pagewright.svg. The PNGs are
 # committed, so this is needed only after the drawing changes.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Pagewright (installing what is missing) and starts it.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 pw_install_missing "${PW_PACKAGES[@]}"

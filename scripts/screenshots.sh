@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Remakes the README's screenshots (docs/screenshots/*.png): builds the screenshot tool and
 # runs it on a virtual display, where the windows look as on a plain X11 desktop.
 #   scripts/screenshots.sh [FOLDER [POINTS]]   POINTS: the desktop font's size, e.g. 14

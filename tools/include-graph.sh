@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Prints the project's include graph by folder under src/ (one "from -> to" line per edge, with
 # the number of includes behind it), then any cycle among the folders. Exits 1 on a cycle, so
 # it can guard the layering as well as describe it.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Lists the source files under src (or the folders given) longer than 400 lines and the
 # functions longer than 60, and fails when it lists any. Functions are found by counting
 # braces outside comments and literals: a brace opened at namespace or class level after a

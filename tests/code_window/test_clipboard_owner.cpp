@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paste under X11 when another program holds the clipboard and never answers (a hung
 // program), or when nobody holds it. The code window runs with the real clipboard on a virtual
 // X display (xvfb-run), in a child: this program, run with PW_CLIPBOARD_CHILD set to the case.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The HTML code window itself, its Edit menu and its Insert HTML menu.
 
 #include "code_window_fixture.h"

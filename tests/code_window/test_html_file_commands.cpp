@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The File HTML menu of the code window: new, open, save, save as, print and close.
 
 #include "code_window_fixture.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix, checks what landed where, then starts the
 # installed program as a user who cannot write the installation: it must run, and write no
 # settings beside the executable.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/start.h"
 #include "gui/code_window/code_window.h"
 #include "gui/dialogs/insert_dialog.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Validates the launcher and the AppStream metainfo as software centres and desktop menus read
 # them, and checks that they name the same program, launcher and icon.
 # Usage: validate_desktop_files.sh DESKTOP_FILE METAINFO_FILE APP_ID ICON_NAME VERSION LICENSE_FILE

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the program on a virtual X display and checks that the class X11 gives its window is
 # the launcher's StartupWMClass, by which docks and task bars match the window to its launcher.
 # Usage: window_class_test.sh PROGRAM DESKTOP_FILE

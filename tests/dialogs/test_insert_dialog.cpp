@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/dialogs/insert_dialog.h"
 #include "support/form_invariants.h"
 #include "support/modal_run.h"

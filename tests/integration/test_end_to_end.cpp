@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows working together as a user meets them: the page details window starts the
 // program, Create HTML opens the real code window, its menus open the real insert dialogs, and
 // files go to disk through the real file code. Only the desktop (message boxes, file dialogs,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a source includes from a layer above its own: core may include core and Qt Core;
 # gui may include core and gui; app may include anything. Prints each offending include.
 set -euo pipefail

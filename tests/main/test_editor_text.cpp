@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The code window's text as a file, without a window: the editor's raw text (blocks separated
 // by U+2029) must reach the file as the same bytes whether it is written whole or streamed in
 // the writer's pieces.

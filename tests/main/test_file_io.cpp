@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "child_process.h"
 #include "core/io/file_io.h"
 #include "support/test_util.h"

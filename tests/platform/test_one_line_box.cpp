@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pasted and dropped text in a one-line box: line breaks become blanks.
 
 #include "gui/platform/one_line_box.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LD_PRELOAD library that makes chosen file system calls fail for real, so that a child process
 // can run the safe-write helper under faults that a test cannot otherwise provoke on demand.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A child process for the reliability tests: performs one save chosen by its arguments, under
 // whatever faults its parent arranged (a preloaded fault shim, a file-size limit, another
 // user), and reports the outcome on stdout so the parent can judge it from outside.

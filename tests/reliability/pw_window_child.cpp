@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A child process for the window-level reliability tests: builds one real window with a
 // RecordingPlatform, runs one command under whatever faults its parent arranged (a preloaded
 // fault shim, a file-size limit, another user) and prints the outcome as one line of JSON.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inputs that fuzzing found to break a property, checked by what a user would see. They also
 // stay in the fuzz corpus, which every test build replays.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A child saves A, B, A, B ... through the safe-write helper and is killed with SIGKILL at
 // random moments. Whatever the moment, the file must afterwards be wholly A or wholly B. Both
 // ways of saving are tortured: the replace, and the write in place (here forced by a second

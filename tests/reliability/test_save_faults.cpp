@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every kind of file the program saves, saved through the safe-write helper in a child process
 // while a real fault strikes. A failed save must leave the old file byte for byte, report a
 // clear reason and leave no temporary file or backup; a save that can succeed must keep what

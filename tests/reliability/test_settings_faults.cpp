@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file where it is hard to use: read-only beside the program, in a folder the user
 // may not write, unreadable, too large, or failing one read. Each case runs the whole round a
 // user would (start, File > New, the Settings dialog and its OK) on the real windows and checks

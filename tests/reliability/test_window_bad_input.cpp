@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bad-input matrix through the commands a user would use: the settings file as the
 // Settings dialog and the page details window read it at start, the page details file through
 // File > Open, the HTML file through Open HTML. Each input gives its proper result or the file

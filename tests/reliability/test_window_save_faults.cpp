@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The save fault matrix through the windows: Save HTML in the code window, Save in the page
 // details window and OK in the Settings dialog, each under real faults. A failed save must
 // leave the old file byte for byte, show the file error message with the system's reason,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/settings/settings_file.h"
 #include "settings_test_util.h"
 #include "support/test_util.h"

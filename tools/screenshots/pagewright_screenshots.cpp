@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Takes the screenshots of the README's tour: the program's real windows on the real desktop,
 // filled in the way a new user fills them, each saved as a PNG file.
 //

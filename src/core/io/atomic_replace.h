@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The ordinary save: a complete new file renamed over the old one. Internal to core/io.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The save that writes over the file itself, guarded by a backup copy. Internal to core/io.

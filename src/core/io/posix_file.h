@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The descriptor-level pieces every safe write and read is built from. Internal to core/io.

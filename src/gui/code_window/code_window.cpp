@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/code_window/code_window.h"
 
 #include "core/app_texts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The code window's File HTML menu and its closing question.
 //
 // A command changes the window's text, modified flag, current file and title only once its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The code window's menus, and the commands of its Edit and Insert HTML menus.
 
 #include "core/html/fragments.h"

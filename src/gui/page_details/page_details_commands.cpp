@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The File menu of the page details window: each command returns what it came to, and
 // changes the window's file, title and page only once it has succeeded.
 
