@@ -13,13 +13,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QTreeView>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 #include <optional>
 #include <stdexcept>
@@ -72,6 +72,8 @@ private Q_SLOTS:
 
     void qtFileDialog_data();
     void qtFileDialog();
+    void qtFileDialogStartFolder_data();
+    void qtFileDialogStartFolder();
 
     void qtMessageBox_data();
     void qtMessageBox();
@@ -107,7 +109,8 @@ void TestPlatform::qtFileDialog_data() {
     const auto replaceQuestion = [](const char* file) {
         return QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(file);
     };
-    QTest::newRow("save cancelled") << save << html << Pick::Cancel << none << none << false << none;
+    QTest::newRow("save cancelled")
+        << save << html << Pick::Cancel << none << none << false << none;
     QTest::newRow("save, new name typed bare: extension added")
         << save << html << Pick::Type << "new" << none << false << "new.html";
     QTest::newRow("save without default extension")
@@ -141,7 +144,8 @@ void TestPlatform::qtFileDialog_data() {
         << open << html << Pick::Type << "My \"notes\" page.html"
         << "My \"notes\" page.html\nFile not found.\nPlease verify the correct file name was given."
         << false << none;
-    QTest::newRow("open cancelled") << open << html << Pick::Cancel << none << none << false << none;
+    QTest::newRow("open cancelled")
+        << open << html << Pick::Cancel << none << none << false << none;
 }
 
 void TestPlatform::qtFileDialog() {
@@ -197,8 +201,8 @@ void TestPlatform::qtFileDialog() {
             seen.question = box->text();
             QAbstractButton* button = box->button(QMessageBox::Yes);
             if (!replace || !button)
-                button = box->button(box->button(QMessageBox::No) ? QMessageBox::No
-                                                                   : QMessageBox::Ok);
+                button =
+                    box->button(box->button(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok);
             QTest::mouseClick(button, Qt::LeftButton);
         });
         if (pick == Pick::Type) {
@@ -228,7 +232,7 @@ void TestPlatform::qtFileDialog() {
     });
 
     QtFileDialogs dialogs;
-    const auto result = dialogs.askFileName(nullptr, kind, start, defaultExt);
+    const auto result = dialogs.askFileName(nullptr, kind, start, defaultExt, QString());
     QCoreApplication::processEvents(); // the question's answerer, where none was asked
 
     QVERIFY(seen.found);
@@ -251,6 +255,54 @@ void TestPlatform::qtFileDialog() {
     // The dialog writes nothing: every file is as it was, and no other appeared.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
              QStringList({"index.html", "notes", "notes.html", "old.html"}));
+}
+
+// Where a dialog without a current file opens, and what its title says: never the program's
+// own folder, but the last folder chosen in this run, else Documents, else home.
+void TestPlatform::qtFileDialogStartFolder_data() {
+    QTest::addColumn<bool>("documents"); // the user has a Documents folder
+    QTest::addColumn<bool>("chosenBefore");
+    QTest::addColumn<QString>("expected"); // relative to the home folder
+    QTest::newRow("first dialog, no Documents") << false << false << "";
+    QTest::newRow("first dialog, Documents") << true << false << "Documents";
+    QTest::newRow("after a file was chosen") << true << true << "site";
+}
+
+void TestPlatform::qtFileDialogStartFolder() {
+    QFETCH(bool, documents);
+    QFETCH(bool, chosenBefore);
+    QFETCH(QString, expected);
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    const auto restoreHome = qScopeGuard([&] { qputenv("HOME", oldHome); });
+    qputenv("HOME", QFile::encodeName(home.path()));
+    QVERIFY(QDir(home.path()).mkpath(QStringLiteral("site")));
+    if (documents)
+        QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Documents")));
+    QtFileDialogs dialogs;
+    if (chosenBefore) {
+        whenIdle([&] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(activeModal())) {
+                auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                nameBox->setText(home.filePath(QStringLiteral("site/page.html")));
+                QTest::keyClick(nameBox, Qt::Key_Return);
+            }
+        });
+        QVERIFY(dialogs.askFileName(nullptr, FileDialogKind::Save, {}, {}, QStringLiteral("A")));
+    }
+    QString directory, title;
+    whenIdle([&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(activeModal())) {
+            directory = dialog->directory().absolutePath();
+            title = dialog->windowTitle();
+            dialog->reject();
+        }
+    });
+    const auto result =
+        dialogs.askFileName(nullptr, FileDialogKind::Open, {}, {}, QStringLiteral("Open Page"));
+    QVERIFY(!result);
+    QCOMPARE(title, QStringLiteral("Open Page"));
+    QCOMPARE(directory, QDir::cleanPath(home.filePath(expected)));
 }
 
 void TestPlatform::qtMessageBox_data() {

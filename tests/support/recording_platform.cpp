@@ -21,8 +21,9 @@ MsgAnswer RecordingPlatform::ask(QWidget*, const Message& message) {
 
 std::optional<QString> RecordingPlatform::askFileName(QWidget*, FileDialogKind kind,
                                                       const QString& startName,
-                                                      const QString& defaultExt) {
-    dialogs.append({kind, startName, defaultExt, {}});
+                                                      const QString& defaultExt,
+                                                      const QString& title) {
+    dialogs.append({kind, startName, defaultExt, {}, title});
     for (;;) {
         if (fileAnswers.isEmpty()) {
             ++unscriptedDialogs;
@@ -51,7 +52,9 @@ bool RecordingPlatform::choose(QWidget*) {
     return printerAnswers.isEmpty() ? false : printerAnswers.takeFirst();
 }
 
-void RecordingPlatform::setFontSize(double points) { pendingJob.fontSize = points; }
+void RecordingPlatform::setFontSize(double points) {
+    pendingJob.fontSize = points;
+}
 
 void RecordingPlatform::print(const QString& text) {
     QString normalised = text;
@@ -77,9 +80,13 @@ void RecordingPlatform::clear() {
     clipboardText.reset();
 }
 
-void RecordingPlatform::setText(const QString& text) { clipboardText = text; }
+void RecordingPlatform::setText(const QString& text) {
+    clipboardText = text;
+}
 
-std::optional<QString> RecordingPlatform::text() { return clipboardText; }
+std::optional<QString> RecordingPlatform::text() {
+    return clipboardText;
+}
 
 void RecordingPlatform::setWaitCursor(bool busy) {
     if (busy != waitCursor)

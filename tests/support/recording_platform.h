@@ -25,7 +25,7 @@ public:
     // Messages.
     struct AskedMessage {
         Message message;
-        bool waitCursorShown = false;  // the hourglass was on while the message showed
+        bool waitCursorShown = false; // the hourglass was on while the message showed
     };
     QList<MsgAnswer> answers;
     QList<AskedMessage> messages;
@@ -41,6 +41,7 @@ public:
         QString startName;
         QString defaultExt;
         QStringList replaceAsked; // the final names it asked about, in order
+        QString title;
     };
     QList<std::optional<QString>> fileAnswers;
     QList<bool> replaceAnswers; // true: replace; unscripted: replace, and counted
@@ -52,14 +53,14 @@ public:
         double fontSize = 0;
         QStringList lines;
     };
-    QList<bool> printerAnswers;  // unscripted: cancelled
+    QList<bool> printerAnswers; // unscripted: cancelled
     int printerDialogs = 0;
     bool failEndDoc = false;
-    QList<PrintJob> jobs;     // finished jobs
-    PrintJob pendingJob;      // printed since the last end
+    QList<PrintJob> jobs; // finished jobs
+    PrintJob pendingJob;  // printed since the last end
 
     // Clipboard.
-    std::optional<QString> clipboardText;  // nullopt: holds no text (empty or a picture)
+    std::optional<QString> clipboardText; // nullopt: holds no text (empty or a picture)
     int clipboardClears = 0;
 
     // Desktop.
@@ -70,8 +71,8 @@ public:
 
     // Interfaces.
     std::optional<QString> askFileName(QWidget* parent, FileDialogKind kind,
-                                       const QString& startName,
-                                       const QString& defaultExt) override;
+                                       const QString& startName, const QString& defaultExt,
+                                       const QString& title) override;
     bool choose(QWidget* parent) override;
     void setFontSize(double points) override;
     void print(const QString& text) override;

@@ -35,7 +35,8 @@ void CodeWindow::showFailure(const Failure& failure) {
 
 std::optional<QString> CodeWindow::askFileName(FileDialogKind kind, bool thenDefaultExt) {
     const std::optional<QString> chosen = platform_.fileDialogs.askFileName(
-        this, kind, fileName_, defaultExtSet_ ? QStringLiteral("html") : QString());
+        this, kind, fileName_, defaultExtSet_ ? QStringLiteral("html") : QString(),
+        kind == FileDialogKind::Open ? tr("Open HTML File") : tr("Save HTML File As"));
     if (thenDefaultExt)
         defaultExtSet_ = true;
     return chosen;

@@ -24,7 +24,9 @@ QString nativePath(const QString& path) {
 
 std::optional<QString> PageDetailsWindow::askFileName(FileDialogKind kind,
                                                       const QString& startName) {
-    return platform_.fileDialogs.askFileName(this, kind, startName, defaultExt_);
+    return platform_.fileDialogs.askFileName(
+        this, kind, startName, defaultExt_,
+        kind == FileDialogKind::Open ? tr("Open Page Details") : tr("Save Page Details As"));
 }
 
 PageDetailsWindow::Outcome PageDetailsWindow::newCommand() {

@@ -3,18 +3,35 @@
 #include "gui/platform/qt_platform.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QStandardPaths>
 
 namespace pw {
 
 std::optional<QString> QtFileDialogs::askFileName(QWidget* parent, FileDialogKind kind,
                                                   const QString& startName,
-                                                  const QString& defaultExt) {
+                                                  const QString& defaultExt, const QString& title) {
     NamedFileDialog dialog(parent, kind, startName, defaultExt);
+    dialog.setWindowTitle(title);
+    if (startName.isEmpty())
+        dialog.setDirectory(startFolder());
     if (dialog.exec() != QDialog::Accepted || dialog.chosen().isEmpty())
         return std::nullopt;
+    lastFolder_ = QFileInfo(dialog.chosen()).absolutePath();
     return dialog.chosen();
+}
+
+// Never the program's own folder (the working folder of a launcher): the user's files are not
+// there.
+QString QtFileDialogs::startFolder() const {
+    if (!lastFolder_.isEmpty() && QFileInfo(lastFolder_).isDir())
+        return lastFolder_;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
 }
 
 NamedFileDialog::NamedFileDialog(QWidget* parent, FileDialogKind kind, QString currentName,
@@ -64,7 +81,7 @@ void NamedFileDialog::accept() {
         return;
     }
     if (kind_ == FileDialogKind::Open && !info.exists()) {
-        QMessageBox::warning(this, windowTitle(),
+        QMessageBox::warning(this, QString(),
                              QFileDialog::tr("%1\nFile not found.\nPlease verify the "
                                              "correct file name was given.")
                                  .arg(info.fileName()));
@@ -72,7 +89,7 @@ void NamedFileDialog::accept() {
     }
     if (kind_ == FileDialogKind::Save && asksBeforeReplacing(name, currentName_)) {
         const auto answer = QMessageBox::warning(
-            this, windowTitle(),
+            this, QString(),
             QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(info.fileName()),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer != QMessageBox::Yes)

@@ -58,10 +58,12 @@ public:
     // startName, the window's current file; defaultExt (without the point) goes to names as
     // finalFileName (file_dialog.h) says, and the returned path is that final name. A Save
     // dialog asks before it closes on another existing file (asksBeforeReplacing); declining
-    // returns to the dialog.
+    // returns to the dialog. title says what the dialog does ("Open HTML File"). Without a
+    // startName the dialog opens in the folder last chosen in this run, else in the user's
+    // Documents folder, else at home.
     virtual std::optional<QString> askFileName(QWidget* parent, FileDialogKind kind,
-                                               const QString& startName,
-                                               const QString& defaultExt) = 0;
+                                               const QString& startName, const QString& defaultExt,
+                                               const QString& title) = 0;
 };
 
 class Printer {

@@ -40,8 +40,13 @@ private:
 class QtFileDialogs final : public FileDialogs {
 public:
     std::optional<QString> askFileName(QWidget* parent, FileDialogKind kind,
-                                       const QString& startName,
-                                       const QString& defaultExt) override;
+                                       const QString& startName, const QString& defaultExt,
+                                       const QString& title) override;
+
+private:
+    QString startFolder() const;
+
+    QString lastFolder_; // where the last confirmed dialog of this run chose its file
 };
 
 // Whether bytes are a whole PDF as Qt's PDF engine writes it: the trailer at the very end, and
