@@ -77,6 +77,8 @@ private Q_SLOTS:
 
     void qtMessageBox_data();
     void qtMessageBox();
+    void qtMessageBoxKeepsPathsWhole_data();
+    void qtMessageBoxKeepsPathsWhole();
 
     void clipboardRoundTrip_data();
     void clipboardRoundTrip();
@@ -303,6 +305,40 @@ void TestPlatform::qtFileDialogStartFolder() {
     QVERIFY(!result);
     QCOMPARE(title, QStringLiteral("Open Page"));
     QCOMPARE(directory, QDir::cleanPath(home.filePath(expected)));
+}
+
+// A path is one word to the message box: it is shown on one line, not broken in its middle.
+void TestPlatform::qtMessageBoxKeepsPathsWhole_data() {
+    QTest::addColumn<QString>("path");
+    QTest::newRow("short") << "/home/ann/page.html";
+    QTest::newRow("deep folder") << "/home/ann/Documents/Websites/allotment-society/2026/"
+                                    "summer-harvest/index.html";
+}
+
+void TestPlatform::qtMessageBoxKeepsPathsWhole() {
+    QFETCH(QString, path);
+    const QString detail =
+        QStringLiteral("Could not save \u201C%1\u201D: No space left on device").arg(path);
+    int labelWidth = 0;
+    int pathWidth = -1;
+    whenIdle([&] {
+        auto* box = qobject_cast<QMessageBox*>(activeModal());
+        if (!box)
+            return;
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+        if (label) {
+            labelWidth = label->contentsRect().width();
+            pathWidth =
+                label->fontMetrics().horizontalAdvance(QStringLiteral("\u201C%1\u201D:").arg(path));
+        }
+        box->accept();
+    });
+    QtMessageBoxes boxes;
+    boxes.show(nullptr, Message::ok(QStringLiteral("There was a file error."),
+                                    QStringLiteral("File Error"), MsgIcon::None, detail));
+    QVERIFY(pathWidth > 0);
+    QVERIFY2(labelWidth >= pathWidth,
+             qPrintable(QStringLiteral("%1 < %2").arg(labelWidth).arg(pathWidth)));
 }
 
 void TestPlatform::qtMessageBox_data() {

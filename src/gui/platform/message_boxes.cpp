@@ -3,10 +3,33 @@
 #include "gui/platform/platform.h"
 #include "gui/platform/qt_platform.h"
 
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QScreen>
 
 namespace pw {
+
+namespace {
+
+// A message box wraps its text at blanks, and breaks a word wider than its line in the middle;
+// a path is one such word. The label is made as wide as its widest word, up to most of the
+// screen, so ordinary paths stay whole.
+void keepWordsWhole(QLabel* label) {
+    if (!label)
+        return;
+    int widest = 0;
+    const QFontMetrics metrics = label->fontMetrics();
+    for (const QString& word : label->text().split(QRegularExpression(QStringLiteral("\\s+"))))
+        widest = qMax(widest, metrics.horizontalAdvance(word));
+    const QScreen* screen = label->screen() ? label->screen() : QGuiApplication::primaryScreen();
+    const int limit = screen ? screen->availableGeometry().width() * 3 / 4 : widest;
+    label->setMinimumWidth(qMin(widest + metrics.averageCharWidth(), limit));
+}
+
+} // namespace
 
 MsgAnswer MessageBoxes::show(QWidget* parent, Message message) {
     if (message.title.isEmpty())
@@ -25,6 +48,8 @@ MsgAnswer QtMessageBoxes::ask(QWidget* parent, const Message& message) {
         if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
             label->setTextFormat(Qt::PlainText);
     }
+    keepWordsWhole(box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")));
+    keepWordsWhole(box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")));
     switch (message.icon) {
     case MsgIcon::None:
         box.setIcon(QMessageBox::NoIcon);
