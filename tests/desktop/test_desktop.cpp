@@ -55,19 +55,19 @@ struct ShownWindow {
     std::unique_ptr<QWidget> window;
 };
 
-const pw::FormSpec& formOf(const QString& kind) {
+const pw::FormTable& formOf(const QString& kind) {
     using Fragment = pw::InsertDialog::Fragment;
     if (kind == QLatin1String("frmHTML"))
-        return pw::PageDetailsWindow::formSpec();
+        return pw::PageDetailsWindow::formTable();
     if (kind == QLatin1String("frmSetting"))
-        return pw::SettingsDialog::formSpec();
+        return pw::SettingsDialog::formTable();
     if (kind == QLatin1String("frmText"))
-        return pw::InsertDialog::formSpec(Fragment::Text);
+        return pw::InsertDialog::formTable(Fragment::Text);
     if (kind == QLatin1String("frmHyperlink"))
-        return pw::InsertDialog::formSpec(Fragment::Hyperlink);
+        return pw::InsertDialog::formTable(Fragment::Hyperlink);
     if (kind == QLatin1String("frmPicturelink"))
-        return pw::InsertDialog::formSpec(Fragment::Picture);
-    return pw::InsertDialog::formSpec(Fragment::EMail);
+        return pw::InsertDialog::formTable(Fragment::Picture);
+    return pw::InsertDialog::formTable(Fragment::EMail);
 }
 
 // Every control a screen reader announces, as "role: name", found through QAccessible.

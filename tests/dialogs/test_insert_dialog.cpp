@@ -469,7 +469,7 @@ void TestInsertDialog::formHasNoProblems() {
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCOMPARE(dialog.objectName(), QString::fromLatin1(dialogName(kind)));
     const QStringList problems =
-        test::formProblems(&dialog, InsertDialog::formSpec(Fragment(kind)));
+        test::formProblems(&dialog, InsertDialog::formTable(Fragment(kind)));
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
 }
 

@@ -187,7 +187,7 @@ void TestPageDetailsWindow::formHasNoProblems() {
     QVERIFY(qAbs(client->height() - twipsToPixelsY(client, 5910)) <= 1);
     // Neighbours sharing their edge line (one pixel deep, as the table draws them) are allowed;
     // anything else is a fault.
-    const QStringList problems = formProblems(page.window.get(), PageDetailsWindow::formSpec());
+    const QStringList problems = formProblems(page.window.get(), PageDetailsWindow::formTable());
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 

@@ -35,7 +35,7 @@ void TestForm::buildsTheTable() {
     QFETCH(bool, hasBuddy);
     QFETCH(bool, stretches);
     const QByteArray captionBytes = caption.toUtf8();
-    const FormSpec spec{
+    const FormTable table{
         "TestForm",
         {{ControlKind::Label, "lbl", captionBytes.constData(), 120, 120, labelWidth, 375, 12},
          {ControlKind::Box, "box", "Named box", 3000, 120, 3000, 375, 0},
@@ -43,7 +43,7 @@ void TestForm::buildsTheTable() {
          {ControlKind::Label, "note", "Note", 3000, 1000, 1200, 375, 12},
          {ControlKind::Button, "ok", "&OK", 6500, 120, 1200, 500, 0}}};
     QWidget window;
-    const Form form = Form::build(&window, spec);
+    const Form form = Form::build(&window, table);
     window.setFixedSize(form.clientSize(&window, 7800, 1500));
 
     QCOMPARE(form.label("lbl")->buddy(), hasBuddy ? form.box("box") : nullptr);
@@ -56,7 +56,7 @@ void TestForm::buildsTheTable() {
     // A caption too long for the room before its box widens the whole form instead of being
     // cut; one that fits leaves the table's layout as it is.
     QCOMPARE(window.width() > twipsToPixelsX(&window, 7800), stretches);
-    const QStringList problems = test::formProblems(&window, spec);
+    const QStringList problems = test::formProblems(&window, table);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 

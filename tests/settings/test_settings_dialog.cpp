@@ -467,7 +467,7 @@ void TestSettingsDialog::formHasNoProblems() {
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
     QCOMPARE(dialog->objectName(), QStringLiteral("frmSetting"));
-    const QStringList problems = formProblems(dialog.get(), SettingsDialog::formSpec());
+    const QStringList problems = formProblems(dialog.get(), SettingsDialog::formTable());
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
 }
 

@@ -25,7 +25,7 @@ int captionWidth(const QWidget* widget) {
 }
 
 // Where the table puts the control, in pixels.
-QRect tablePlace(const QWidget* widget, const ControlSpec& row) {
+QRect tablePlace(const QWidget* widget, const ControlRow& row) {
     return {twipsToPixelsX(widget, row.left), twipsToPixelsY(widget, row.top),
             twipsToPixelsX(widget, row.width), twipsToPixelsY(widget, row.height)};
 }
@@ -40,7 +40,7 @@ int overlapDepth(const QRect& a, const QRect& b) {
 // by an edge of at most 15 twips (a pixel at 96 DPI: a label's empty edge under its box), and a
 // caption grown along that edge reaches no further in; a form widened for a large font rounds
 // that edge to at most one pixel more. Any other overlap is a fault.
-int allowedDepth(const ControlSpec& a, const ControlSpec& b, const QRect& placeA,
+int allowedDepth(const ControlRow& a, const ControlRow& b, const QRect& placeA,
                  const QRect& placeB) {
     const QRect twipsA(a.left, a.top, a.width, a.height);
     const QRect twipsB(b.left, b.top, b.width, b.height);
@@ -49,13 +49,13 @@ int allowedDepth(const ControlSpec& a, const ControlSpec& b, const QRect& placeA
 
 } // namespace
 
-QStringList formProblems(const QWidget* window, const FormSpec& spec) {
+QStringList formProblems(const QWidget* window, const FormTable& table) {
     QStringList problems;
     QList<const QWidget*> controls;
     QList<QRect> places;
-    QList<const ControlSpec*> rows;
+    QList<const ControlRow*> rows;
     QList<const QWidget*> focusable;
-    for (const ControlSpec& row : spec.controls) {
+    for (const ControlRow& row : table.controls) {
         const auto* widget = window->findChild<QWidget*>(QLatin1String(row.name));
         if (!widget) {
             problems << QStringLiteral("%1 is missing").arg(QLatin1String(row.name));

@@ -13,6 +13,6 @@ namespace pw::test {
 // missing or outside the client area, two controls overlapping (beyond the edge a table may
 // lay one row over another), a caption (label or button) narrower than its text, or a tab
 // order other than the table's.
-QStringList formProblems(const QWidget* window, const FormSpec& spec);
+QStringList formProblems(const QWidget* window, const FormTable& table);
 
 } // namespace pw::test

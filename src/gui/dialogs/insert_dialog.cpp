@@ -16,7 +16,7 @@ struct InsertForm {
     const char* objectName;
     const char* title;
     int clientWidth, clientHeight; // in twips
-    FormSpec form;
+    FormTable form;
     int maxLength; // of every box
     // The box that must not be empty, with the message that says so; null when none must.
     const char* requiredBox;
@@ -47,8 +47,8 @@ struct LinkRow {
     const char* boxName;
 };
 
-FormSpec linkForm(const char* heading, const char* headingCaption, const LinkRow& optional,
-                  const LinkRow& required) {
+FormTable linkForm(const char* heading, const char* headingCaption, const LinkRow& optional,
+                   const LinkRow& required) {
     return {"pw::InsertDialog",
             {{K::Label, heading, headingCaption, 1920, 240, 1815, 375, 12},
              {K::Label, optional.label, optional.caption, 120, 600, 1695, 375, 12},
@@ -104,21 +104,21 @@ const InsertForm& insertForm(InsertDialog::Fragment fragment) {
 
 } // namespace
 
-const FormSpec& InsertDialog::formSpec(Fragment fragment) {
+const FormTable& InsertDialog::formTable(Fragment fragment) {
     return insertForm(fragment).form;
 }
 
 InsertDialog::InsertDialog(Platform& platform, Fragment fragment, QWidget* parent)
-    : QDialog(parent), platform_(platform), spec_(insertForm(fragment)),
-      form_(Form::build(this, spec_.form)) {
-    setObjectName(QLatin1String(spec_.objectName));
-    setWindowTitle(tr(spec_.title));
+    : QDialog(parent), platform_(platform), descriptor_(insertForm(fragment)),
+      form_(Form::build(this, descriptor_.form)) {
+    setObjectName(QLatin1String(descriptor_.objectName));
+    setWindowTitle(tr(descriptor_.title));
     for (QWidget* control : form_.tabOrder())
         if (auto* box = qobject_cast<QLineEdit*>(control))
-            box->setMaxLength(spec_.maxLength);
+            box->setMaxLength(descriptor_.maxLength);
 
     connect(form_.button("cmdOK"), &QPushButton::clicked, this, &InsertDialog::buildFragment);
-    finishDialog(this, form_, spec_.clientWidth, spec_.clientHeight);
+    finishDialog(this, form_, descriptor_.clientWidth, descriptor_.clientHeight);
 }
 
 std::optional<QString> InsertDialog::ask() {
@@ -129,15 +129,16 @@ std::optional<QString> InsertDialog::ask() {
 
 void InsertDialog::buildFragment() {
     // Only the empty text is missing: a value of blanks is taken as the user typed it.
-    if (spec_.requiredBox && form_.box(spec_.requiredBox)->text().isEmpty()) {
-        platform_.messages.show(this, Message::ok(tr(spec_.missingText), tr(spec_.missingTitle)));
+    if (descriptor_.requiredBox && form_.box(descriptor_.requiredBox)->text().isEmpty()) {
+        platform_.messages.show(
+            this, Message::ok(tr(descriptor_.missingText), tr(descriptor_.missingTitle)));
         return;
     }
     QStringList values;
     for (QWidget* control : form_.tabOrder())
         if (auto* box = qobject_cast<QLineEdit*>(control))
             values << box->text();
-    built_ = spec_.fragment(values);
+    built_ = descriptor_.fragment(values);
     accept();
 }
 

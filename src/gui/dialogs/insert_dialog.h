@@ -27,14 +27,14 @@ public:
     std::optional<QString> ask();
 
     // The controls of the fragment's dialog, one row each, in tab order.
-    static const FormSpec& formSpec(Fragment fragment);
+    static const FormTable& formTable(Fragment fragment);
 
 private Q_SLOTS:
     void buildFragment();
 
 private:
     Platform& platform_;
-    const InsertForm& spec_;
+    const InsertForm& descriptor_;
     Form form_;
     QString built_;
 };

@@ -15,9 +15,9 @@ namespace pw {
 
 namespace {
 
-double mostCommonPoints(const FormSpec& spec) {
+double mostCommonPoints(const FormTable& table) {
     QMap<double, int> uses;
-    for (const ControlSpec& row : spec.controls)
+    for (const ControlRow& row : table.controls)
         ++uses[row.points];
     double common = 0;
     int most = 0;
@@ -30,7 +30,7 @@ double mostCommonPoints(const FormSpec& spec) {
     return common;
 }
 
-QWidget* create(QWidget* client, const ControlSpec& row, const QString& caption) {
+QWidget* create(QWidget* client, const ControlRow& row, const QString& caption) {
     switch (row.kind) {
     case ControlKind::Label:
         return new QLabel(caption, client);
@@ -73,18 +73,18 @@ void fitCaption(QLabel* caption, const QFontMetrics& metrics) {
 
 } // namespace
 
-Form Form::build(QWidget* client, const FormSpec& spec) {
+Form Form::build(QWidget* client, const FormTable& table) {
     Form form;
-    const double common = mostCommonPoints(spec);
+    const double common = mostCommonPoints(table);
     client->setFont(sansFont(common));
     QMap<double, QFont> fonts;
     fonts.insert(common, client->font());
 
     QLabel* pendingBuddy = nullptr;
     QList<QLabel*> captions;
-    for (const ControlSpec& row : spec.controls) {
+    for (const ControlRow& row : table.controls) {
         const QString caption =
-            row.caption ? QCoreApplication::translate(spec.context, row.caption) : QString();
+            row.caption ? QCoreApplication::translate(table.context, row.caption) : QString();
         QWidget* widget = create(client, row, caption);
         widget->setObjectName(QLatin1String(row.name));
         if (row.points != common) {
@@ -111,7 +111,7 @@ Form Form::build(QWidget* client, const FormSpec& spec) {
         form.controls_.insert(QLatin1String(row.name), widget);
     }
     chainTabOrder(form.tabOrder_);
-    form.stretchToFit(spec);
+    form.stretchToFit(table);
 
     QMap<double, QFontMetrics> metrics;
     for (QLabel* caption : captions) {
@@ -124,8 +124,8 @@ Form Form::build(QWidget* client, const FormSpec& spec) {
     return form;
 }
 
-void Form::stretchToFit(const FormSpec& spec) {
-    for (const ControlSpec& row : spec.controls) {
+void Form::stretchToFit(const FormTable& table) {
+    for (const ControlRow& row : table.controls) {
         const QWidget* widget = control(row.name);
         if (const auto* label = qobject_cast<const QLabel*>(widget)) {
             // A caption may grow up to the box it names, no further.
@@ -143,7 +143,7 @@ void Form::stretchToFit(const FormSpec& spec) {
     }
     if (stretchX_ == 1 && stretchY_ == 1)
         return;
-    for (const ControlSpec& row : spec.controls)
+    for (const ControlRow& row : table.controls)
         placeInTwips(control(row.name), int(row.left * stretchX_), int(row.top * stretchY_),
                      int(row.width * stretchX_ + 0.5), int(row.height * stretchY_ + 0.5));
 }

@@ -17,7 +17,7 @@ namespace pw {
 // layout; one builder turns them into widgets, so every form follows the same rules.
 enum class ControlKind { Label, Box, Button };
 
-struct ControlSpec {
+struct ControlRow {
     ControlKind kind;
     const char* name; // the object name tests and accessibility find the control by
     // Translated in the form's context. A box shows none: its caption is the name screen
@@ -27,9 +27,9 @@ struct ControlSpec {
     double points = 0;            // font size; 0 is the application's default size
 };
 
-struct FormSpec {
+struct FormTable {
     const char* context; // translation context of the captions and the title
-    QList<ControlSpec> controls;
+    QList<ControlRow> controls;
 };
 
 // The built controls of one form, found by object name.
@@ -41,7 +41,7 @@ public:
     // common font of the rows goes on client once, for every control to inherit; the others
     // are set on their controls. Captions that would be cut grow to their text, up to the box
     // to their right.
-    static Form build(QWidget* client, const FormSpec& spec);
+    static Form build(QWidget* client, const FormTable& table);
 
     QLabel* label(const char* name) const;
     QLineEdit* box(const char* name) const;
@@ -57,7 +57,7 @@ private:
     QWidget* control(const char* name) const;
     // How much wider and taller than its table the form must be for every caption and text
     // to show at the fonts it got; 1 where the table suffices.
-    void stretchToFit(const FormSpec& spec);
+    void stretchToFit(const FormTable& table);
 
     double stretchX_ = 1;
     double stretchY_ = 1;

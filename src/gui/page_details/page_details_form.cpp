@@ -22,9 +22,9 @@ constexpr int kLabelHeight = 375;
 
 } // namespace
 
-const FormSpec& PageDetailsWindow::formSpec() {
+const FormTable& PageDetailsWindow::formTable() {
     using K = ControlKind;
-    static const FormSpec spec{
+    static const FormTable table{
         "pw::PageDetailsWindow",
         {
             {K::Label, "Label4", QT_TR_NOOP("&Title"), 360, 720, 1215, kLabelHeight, 12},
@@ -52,14 +52,14 @@ const FormSpec& PageDetailsWindow::formSpec() {
             {K::Label, "Label10", QT_TR_NOOP("Hyperlink"), 2160, 3360, 1815, kLabelHeight, 12},
             {K::Label, "Label11", QT_TR_NOOP("Email Link"), 2160, 4560, 1815, kLabelHeight, 12},
         }};
-    return spec;
+    return table;
 }
 
 void PageDetailsWindow::buildForm() {
     setObjectName(QStringLiteral("frmHTML"));
     auto* client = new QWidget(this);
     setCentralWidget(client);
-    const Form form = Form::build(client, formSpec());
+    const Form form = Form::build(client, formTable());
 
     for (const char* name : {"txtTitle", "txtWebText", "txtPicLink", "txtPicURL",
                              "txtURLDescription", "txtURL", "txtEmailDescription", "txtEMail"}) {

@@ -26,7 +26,7 @@ public:
     ~PageDetailsWindow() override;
 
     // The controls of the window's client area, in tab order.
-    static const FormSpec& formSpec();
+    static const FormTable& formTable();
 
     // Whether the page counts as changed: an edit and Open set it; a save, a reset and
     // Create HTML clear it.

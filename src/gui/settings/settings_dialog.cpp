@@ -48,9 +48,9 @@ public:
 
 } // namespace
 
-const FormSpec& SettingsDialog::formSpec() {
+const FormTable& SettingsDialog::formTable() {
     using K = ControlKind;
-    static const FormSpec spec{
+    static const FormTable table{
         "pw::SettingsDialog",
         {{K::Label, "Label4", QT_TRANSLATE_NOOP("pw::SettingsDialog", "&Title"), 480, 375, 1215,
           375, 12},
@@ -85,12 +85,12 @@ const FormSpec& SettingsDialog::formSpec() {
           615},
          {K::Button, "cmdCancel", QT_TRANSLATE_NOOP("pw::SettingsDialog", "&Cancel"), 12000, 1200,
           1455, 615}}};
-    return spec;
+    return table;
 }
 
 SettingsDialog::SettingsDialog(Platform& platform, SettingsFiles settingsFiles, QWidget* parent)
     : QDialog(parent), platform_(platform), settingsFiles_(std::move(settingsFiles)),
-      form_(Form::build(this, formSpec())) {
+      form_(Form::build(this, formTable())) {
     setObjectName(QStringLiteral("frmSetting"));
     setWindowTitle(tr("Settings"));
 

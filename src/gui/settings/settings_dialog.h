@@ -23,7 +23,7 @@ public:
     std::optional<SettingsRecord> edit();
 
     // The dialog's controls, one row each, in tab order.
-    static const FormSpec& formSpec();
+    static const FormTable& formTable();
 
 private Q_SLOTS:
     void storeValues();
