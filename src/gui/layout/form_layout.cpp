@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QFont>
-#include <QLabel>
 #include <QWidget>
 #include <cmath>
 
@@ -42,10 +41,6 @@ void placeInTwips(QWidget* widget, int left, int top, int width, int height) {
                         twipsToPixelsX(widget, width), twipsToPixelsY(widget, height));
 }
 
-void resizeClientInTwips(QWidget* window, int width, int height) {
-    window->resize(twipsToPixelsX(window, width), twipsToPixelsY(window, height));
-}
-
 QFont sansFont(double points) {
     QFont font = QApplication::font();
     font.setStyleHint(QFont::SansSerif);
@@ -58,19 +53,6 @@ QFont sansFont(double points) {
 void chainTabOrder(const QList<QWidget*>& widgets) {
     for (qsizetype i = 1; i < widgets.size(); ++i)
         QWidget::setTabOrder(widgets[i - 1], widgets[i]);
-}
-
-void fitCaptions(QWidget* parent) {
-    // A small gap keeps a grown caption from touching its box.
-    const int gap = twipsToPixelsX(parent, 60);
-    for (QLabel* caption : parent->findChildren<QLabel*>()) {
-        int width = caption->sizeHint().width();
-        const QWidget* buddy = caption->buddy();
-        if (buddy && buddy->x() > caption->x())
-            width = qMin(width, buddy->x() - caption->x() - gap);
-        if (width > caption->width())
-            caption->resize(width, caption->height());
-    }
 }
 
 } // namespace pw

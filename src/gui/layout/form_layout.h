@@ -15,16 +15,9 @@ int twipsToPixelsY(const QWidget* widget, int twips);
 int pixelsToTwipsX(const QWidget* widget, int pixels);
 int pixelsToTwipsY(const QWidget* widget, int pixels);
 void placeInTwips(QWidget* widget, int left, int top, int width, int height);
-void resizeClientInTwips(QWidget* window, int width, int height);
 
 // The system's sans-serif font at a point size; 0 keeps the application's default size.
 QFont sansFont(double points = 0);
-
-// The twips widths suit "MS Sans Serif"; the system's sans-serif is often wider. Every caption
-// under parent that would be cut grows to its text, up to the box it names when that stands to
-// its right. Call it once the labels have their buddies: a label shows its access key only
-// then, which changes its width.
-void fitCaptions(QWidget* parent);
 
 // Sets the tab order to follow the list.
 void chainTabOrder(const QList<QWidget*>& widgets);
