@@ -29,8 +29,7 @@ void CodeWindow::startNewText() {
 }
 
 void CodeWindow::showFailure(const Failure& failure) {
-    platform_.messages.show(
-        this, Message::ok(fileErrorText(), fileErrorTitle(), MsgIcon::None, failure.text()));
+    platform_.messages.show(this, Message::fileError(failure.text()));
 }
 
 std::optional<QString> CodeWindow::askFileName(FileDialogKind kind, bool thenDefaultExt) {

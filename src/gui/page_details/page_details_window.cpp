@@ -125,8 +125,7 @@ bool PageDetailsWindow::finish(const Outcome& outcome) {
 }
 
 void PageDetailsWindow::showFailure(const Failure& failure) {
-    platform_.messages.show(
-        this, Message::ok(fileErrorText(), fileErrorTitle(), MsgIcon::None, failure.text()));
+    platform_.messages.show(this, Message::fileError(failure.text()));
 }
 
 void PageDetailsWindow::newFile() {

@@ -31,6 +31,10 @@ void keepWordsWhole(QLabel* label) {
 
 } // namespace
 
+Message Message::fileError(QString reason) {
+    return ok(fileErrorText(), fileErrorTitle(), MsgIcon::None, std::move(reason));
+}
+
 MsgAnswer MessageBoxes::show(QWidget* parent, Message message) {
     if (message.title.isEmpty())
         message.title = appTitle();

@@ -27,6 +27,8 @@ struct Message {
                       QString detail = {}) {
         return {std::move(text), std::move(title), MsgButtons::Ok, icon, std::move(detail)};
     }
+    // "There was a file error.", titled "File Error", with the reason as its second line.
+    static Message fileError(QString reason);
     // A question with Yes, No and Cancel; Yes is the default button.
     static Message yesNoCancel(QString text, QString title) {
         return {std::move(text), std::move(title), MsgButtons::YesNoCancel, MsgIcon::Question, {}};

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/settings/settings_dialog.h"
 
-#include "core/app_texts.h"
 #include "core/text/text_encoding.h"
 #include "gui/dialogs/dialog_frame.h"
 #include "gui/platform/one_line_box.h"
@@ -122,8 +121,7 @@ void SettingsDialog::loadStoredValues() {
 }
 
 void SettingsDialog::showFileError(const QString& reason) {
-    platform_.messages.show(this,
-                            Message::ok(fileErrorText(), fileErrorTitle(), MsgIcon::None, reason));
+    platform_.messages.show(this, Message::fileError(reason));
 }
 
 SettingsRecord SettingsDialog::boxValues() const {
