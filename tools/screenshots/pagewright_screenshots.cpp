@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFont>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTest>
@@ -68,6 +69,23 @@ bool save(QWidget* window, const QString& path) {
     }
     std::printf("%s (%dx%d)\n", qPrintable(path), shot.width(), shot.height());
     return true;
+}
+
+// A dark desktop palette, as a user of a dark theme has it: the code window's colours are
+// chosen from the palette the window is made with.
+QPalette darkPalette() {
+    QPalette dark;
+    const QColor window(0x2b, 0x2b, 0x2b), base(0x1e, 0x1e, 0x1e), text(0xe6, 0xe6, 0xe6);
+    dark.setColor(QPalette::Window, window);
+    dark.setColor(QPalette::WindowText, text);
+    dark.setColor(QPalette::Base, base);
+    dark.setColor(QPalette::AlternateBase, window);
+    dark.setColor(QPalette::Text, text);
+    dark.setColor(QPalette::Button, window);
+    dark.setColor(QPalette::ButtonText, text);
+    dark.setColor(QPalette::Highlight, QColor(0x3d, 0x6f, 0xb0));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    return dark;
 }
 
 } // namespace
@@ -136,6 +154,16 @@ int main(int argc, char** argv) {
     code.setText(pw::html::generatePage(typed));
     showReady(&code);
     ok = save(&code, out + QStringLiteral("/code-window.png")) && ok;
+    {
+        const QPalette light = QApplication::palette();
+        QApplication::setPalette(darkPalette());
+        pw::CodeWindow darkCode(platform, &details);
+        darkCode.setText(pw::html::generatePage(typed));
+        showReady(&darkCode);
+        ok = save(&darkCode, out + QStringLiteral("/code-window-dark.png")) && ok;
+        darkCode.hide();
+        QApplication::setPalette(light);
+    }
 
     pw::InsertDialog hyperlink(platform, pw::InsertDialog::Fragment::Hyperlink, &code);
     showReady(&hyperlink);
