@@ -8,6 +8,7 @@
 #include "gui/platform/qt_platform.h"
 
 #include <QApplication>
+#include <QTimer>
 
 // The icon resources live in the static library; nothing refers to them by symbol, so the
 // linker would drop them unless they are registered explicitly (outside any namespace).
@@ -37,6 +38,9 @@ int runPagewright(int argc, char** argv) {
     PageDetailsWindow window(desktop.platform(), SettingsFiles::forProgramFolder(
                                                      desktop.platform().desktop.programFolder()));
     window.show();
+    // The named files open once the window is up, so their questions have a window to show on.
+    const QStringList files = namedFiles(QCoreApplication::arguments());
+    QTimer::singleShot(0, &window, [&] { openNamedFiles(window, desktop.platform(), files); });
     return QApplication::exec();
 }
 
