@@ -2,6 +2,7 @@
 #include "app/start.h"
 
 #include "app/command_line.h"
+#include "app/translations.h"
 #include "app/window_icon.h"
 #include "core/settings/settings_file.h"
 #include "gui/page_details/page_details_window.h"
@@ -33,6 +34,7 @@ int runPagewright(int argc, char** argv) {
         return *answered;
     QApplication app(argc, argv);
     setUpApplication();
+    loadTranslations();
 
     QtPlatform desktop;
     PageDetailsWindow window(desktop.platform(), SettingsFiles::forProgramFolder(
