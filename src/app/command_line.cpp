@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/command_line.h"
 
+#include "app/translations.h"
 #include "core/io/file_io.h"
 #include "core/page_details/page_details_file.h"
 #include "gui/page_details/page_details_window.h"
@@ -16,13 +17,18 @@
 
 namespace pw {
 
-std::optional<int> answerCommandLine(int argc, char** argv) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QCoreApplication::translate("pw::CommandLine", "Write simple web pages and edit their HTML."));
+namespace {
+
+struct Options {
+    QCommandLineOption help;
+    QCommandLineOption version;
+};
+
+// The program's options and arguments, described in the language of the translators
+// installed so far.
+Options describe(QCommandLineParser& parser) {
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "pw::CommandLine", "Write simple web pages and edit their HTML."));
     // Qt's own options are single-dash words (-platform, -reverse), not bundles of letters.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     // Not Qt's help option: its --help-all would list options that only a QApplication knows.
@@ -36,23 +42,37 @@ std::optional<int> answerCommandLine(int argc, char** argv) {
         QCoreApplication::translate("pw::CommandLine",
                                     "Page details files and HTML files to open."),
         QCoreApplication::translate("pw::CommandLine", "[FILE...]"));
-    // Only the answer needs an application object (for the program's name), and a core one
-    // needs no display; the windowed application is made afterwards, if at all.
-    parser.parse(arguments);
-    if (!parser.isSet(help) && !parser.isSet(version))
+    return {help, version};
+}
+
+} // namespace
+
+std::optional<int> answerCommandLine(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser probe;
+    const Options asked = describe(probe);
+    probe.parse(arguments);
+    const bool help = probe.isSet(asked.help);
+    if (!help && !probe.isSet(asked.version))
         return std::nullopt;
+    // Only the answer needs an application object (for the program's name and the
+    // translations), and a core one needs no display; the windowed application is made
+    // afterwards, if at all.
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Pagewright"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PAGEWRIGHT_VERSION));
-    const QString answer = parser.isSet(help)
-                               ? parser.helpText()
-                               : QCoreApplication::applicationName() + QLatin1Char(' ') +
-                                     QCoreApplication::applicationVersion() + QLatin1Char('\n');
+    loadTranslations();
+    QCommandLineParser parser;
+    describe(parser);
+    const QString answer = help ? parser.helpText()
+                                : QCoreApplication::applicationName() + QLatin1Char(' ') +
+                                      QCoreApplication::applicationVersion() + QLatin1Char('\n');
     const QByteArray bytes = answer.toLocal8Bit();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
-
 
 QStringList namedFiles(const QStringList& arguments) {
     QCommandLineParser parser;

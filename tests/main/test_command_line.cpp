@@ -3,6 +3,7 @@
 #include "core/app_texts.h"
 #include "gui/code_window/code_window.h"
 #include "gui/page_details/page_details_window.h"
+#include "support/code_window_probe.h"
 #include "support/recording_platform.h"
 #include "support/test_util.h"
 
@@ -31,26 +32,36 @@ private Q_SLOTS:
 
 void TestCommandLine::answersWithoutADisplay_data() {
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("locale"); // the user's
     QTest::addColumn<QString>("answer"); // a pattern the whole output must match
     const QString help = QStringLiteral("^Usage: \\S*pagewright \\[options\\] \\[FILE\\.\\.\\.\\]\\n"
                                         "Write simple web pages and edit their HTML\\.\\n"
                                         "[\\s\\S]*--help[\\s\\S]*--version[\\s\\S]*$");
     const QString version = QStringLiteral("^Pagewright %1\\n$")
                                 .arg(QRegularExpression::escape(QStringLiteral(PAGEWRIGHT_VERSION)));
-    QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << help;
-    QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << help;
-    QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << version;
-    QTest::newRow("-v") << QStringList{QStringLiteral("-v")} << version;
+    const QString c = QStringLiteral("C.UTF-8");
+    QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << c << help;
+    QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << c << help;
+    QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << c << version;
+    QTest::newRow("-v") << QStringList{QStringLiteral("-v")} << c << version;
     QTest::newRow("a file and --version")
-        << QStringList{QStringLiteral("page.html"), QStringLiteral("--version")} << version;
+        << QStringList{QStringLiteral("page.html"), QStringLiteral("--version")} << c << version;
+    QTest::newRow("--help in German")
+        << QStringList{QStringLiteral("--help")} << QStringLiteral("de_DE.UTF-8")
+        << QStringLiteral(u"^Aufruf: \\S*pagewright \\S+ \\[DATEI\\.\\.\\.\\]\\n"
+                          u"Einfache Webseiten schreiben und ihr HTML bearbeiten\\.\\n"
+                          u"[\\s\\S]*Zeigt diese Hilfe an\\.[\\s\\S]*Zeigt Versionsinformation an"
+                          u"[\\s\\S]*$");
 }
 
 void TestCommandLine::answersWithoutADisplay() {
     QFETCH(QStringList, arguments);
+    QFETCH(QString, locale);
     QFETCH(QString, answer);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "LANGUAGE"})
         env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("LC_ALL"), locale);
     QProcess program;
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(PW_PROGRAM), arguments);
@@ -169,18 +180,20 @@ void TestCommandLine::opensEachFileWhereItBelongs() {
     window.show();
     QStringList opened;
     QObject::connect(&window, &PageDetailsWindow::codeWindowOpened, [&](CodeWindow* codeWindow) {
-        // The code window holds the file, unmodified, not the page generated under it.
-        const QString name = QFileInfo(codeWindow->windowTitle()).fileName();
-        QCOMPARE(codeWindow->windowTitle(), windowTitleFor(path(name)));
-        QCOMPARE(codeWindow->text(), QString::fromUtf8(bytesOf(name)).chopped(
-                                         bytesOf(name).endsWith("\r\n") ? 2 : 0));
-        opened << name;
+        // Closed first thing once it shows, so a failed check below cannot leave it open.
         QTimer::singleShot(0, codeWindow, [&, codeWindow] {
             desktop.answers << MsgAnswer::No; // closing asks whether to save it
             if (opened.size() == endAfter)
                 window.hide(); // as Exit ends the program
             codeWindow->close();
         });
+        const QString name = QFileInfo(codeWindow->windowTitle()).fileName();
+        opened << name;
+        // The code window holds the file, unmodified, not the page generated under it.
+        QCOMPARE(codeWindow->windowTitle(), windowTitleFor(path(name)));
+        QCOMPARE(codeWindow->text(), QString::fromUtf8(bytesOf(name)).chopped(
+                                         bytesOf(name).endsWith("\r\n") ? 2 : 0));
+        QVERIFY(!test::codeModified(*codeWindow));
     });
     QStringList named;
     for (const QString& file : std::as_const(files))
