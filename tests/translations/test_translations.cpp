@@ -9,6 +9,7 @@
 #include "gui/page_details/page_details_window.h"
 #include "gui/settings/settings_dialog.h"
 #include "support/code_window_probe.h"
+#include "support/form_invariants.h"
 #include "support/modal_run.h"
 #include "support/recording_platform.h"
 #include "support/test_util.h"
@@ -29,6 +30,7 @@
 #include <QXmlStreamReader>
 
 #include <functional>
+#include <memory>
 
 using namespace pw;
 using test::RecordingPlatform;
@@ -193,6 +195,21 @@ QList<Shown> run(const Scenario& scenario) {
     return scenario(desktop, folder.path());
 }
 
+// A form's window and its table.
+std::pair<std::unique_ptr<QWidget>, const FormTable*> form(int index, RecordingPlatform& desktop,
+                                                           const QString& folder) {
+    const QString settings = folder + QStringLiteral("/s");
+    if (index == 0)
+        return {std::make_unique<PageDetailsWindow>(desktop.platform(), SettingsFiles(settings)),
+                &PageDetailsWindow::formTable()};
+    if (index == 1)
+        return {std::make_unique<SettingsDialog>(desktop.platform(), SettingsFiles(settings)),
+                &SettingsDialog::formTable()};
+    const auto fragment = InsertDialog::Fragment(index - 2);
+    return {std::make_unique<InsertDialog>(desktop.platform(), fragment),
+            &InsertDialog::formTable(fragment)};
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Scenario)
@@ -207,6 +224,8 @@ private Q_SLOTS:
     void noTextIsLeftInEnglish();
     void accessKeysDifferInEachPlace_data() { windowRows(); }
     void accessKeysDifferInEachPlace();
+    void germanCaptionsFit_data();
+    void germanCaptionsFit();
     void catalogueHasNoUnfinishedText();
 };
 
@@ -287,6 +306,30 @@ void TestTranslations::accessKeysDifferInEachPlace() {
         if (it.value().size() > 1)
             clashes << it.key() + QStringLiteral(": ") + it.value().join(QStringLiteral(", "));
     QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QLatin1Char('\n'))));
+}
+
+void TestTranslations::germanCaptionsFit_data() {
+    QTest::addColumn<int>("index"); // as form() makes them
+    const char* const names[] = {"page details",     "settings",       "insert text",
+                                 "insert hyperlink", "insert picture", "insert e-mail link"};
+    for (int index = 0; index < 6; ++index)
+        QTest::newRow(names[index]) << index;
+}
+
+void TestTranslations::germanCaptionsFit() {
+    // German captions run longer: no caption may be cut, nor a control hidden, even with the
+    // window made as small as it goes.
+    QFETCH(int, index);
+    loadTranslations(QLocale(QStringLiteral("de_DE")));
+    QTemporaryDir folder;
+    RecordingPlatform desktop;
+    const auto [window, table] = form(index, desktop, folder.path());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->resize(1, 1);
+    QCoreApplication::processEvents();
+    const QStringList problems = test::formProblems(window.get(), *table);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 
 void TestTranslations::catalogueHasNoUnfinishedText() {
