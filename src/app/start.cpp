@@ -2,12 +2,14 @@
 #include "app/start.h"
 
 #include "app/command_line.h"
+#include "app/translations.h"
 #include "app/window_icon.h"
 #include "core/settings/settings_file.h"
 #include "gui/page_details/page_details_window.h"
 #include "gui/platform/qt_platform.h"
 
 #include <QApplication>
+#include <QTimer>
 
 // The icon resources live in the static library; nothing refers to them by symbol, so the
 // linker would drop them unless they are registered explicitly (outside any namespace).
@@ -32,11 +34,15 @@ int runPagewright(int argc, char** argv) {
         return *answered;
     QApplication app(argc, argv);
     setUpApplication();
+    loadTranslations();
 
     QtPlatform desktop;
     PageDetailsWindow window(desktop.platform(), SettingsFiles::forProgramFolder(
                                                      desktop.platform().desktop.programFolder()));
     window.show();
+    // The named files open once the window is up, so their questions have a window to show on.
+    const QStringList files = namedFiles(QCoreApplication::arguments());
+    QTimer::singleShot(0, &window, [&] { openNamedFiles(window, desktop.platform(), files); });
     return QApplication::exec();
 }
 

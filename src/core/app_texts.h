@@ -12,23 +12,15 @@ inline QString appTitle() {
 
 // "Pagewright - Untitled", or "Pagewright - " followed by the file name.
 QString windowTitleFor(const QString& fileName);
-inline QString untitledWindowTitle() {
-    return QStringLiteral("Pagewright - Untitled");
-}
+QString untitledWindowTitle();
 
 // The file error message, shared by both main windows.
-inline QString fileErrorText() {
-    return QStringLiteral("There was a file error.");
-}
-inline QString fileErrorTitle() {
-    return QStringLiteral("File Error");
-}
+QString fileErrorText();
+QString fileErrorTitle();
 
 // Asked before a save when the file's encoding cannot hold every character of the text: Yes
 // saves in UTF-8, Cancel saves nothing. Nothing is ever written as "?" or left out.
 QString saveAsUtf8Question(const QString& encoding, bool htmlPage);
-inline QString saveAsUtf8Title() {
-    return QStringLiteral("Save as UTF-8?");
-}
+QString saveAsUtf8Title();
 
 } // namespace pw

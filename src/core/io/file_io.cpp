@@ -43,7 +43,8 @@ Result<void> writeFileSafely(const QString& path, const BytesSource& nextPiece) 
     if (path.isEmpty())
         return Failure{QObject::tr("Could not save: no file name was given."), {}};
     const auto fail = [&path](const QString& reason) {
-        return Result<void>(failureAbout(QObject::tr("Could not save"), path, reason));
+        return Result<void>(
+            failureAbout(QObject::tr("Could not save \u201C%1\u201D"), path, reason));
     };
 
     // A symbolic link stays a link: its final target is what gets the bytes.
@@ -90,7 +91,8 @@ Result<void> writeFileSafely(const QString& path, const BytesSource& nextPiece) 
 
 Result<QByteArray> readFileSafely(const QString& path, qint64 maxBytes) {
     const auto fail = [&path](const QString& reason) {
-        return Result<QByteArray>(failureAbout(QObject::tr("Could not open"), path, reason));
+        return Result<QByteArray>(
+            failureAbout(QObject::tr("Could not open \u201C%1\u201D"), path, reason));
     };
     if (path.isEmpty())
         return Failure{QObject::tr("Could not open: no file name was given."), {}};

@@ -17,9 +17,9 @@ namespace pw::io {
 
 namespace {
 
+// what is a whole sentence with %1 for the file's name and %2 for the reason.
 QString describe(const QString& what, const QString& path, const QString& reason) {
-    return QStringLiteral("%1 \u201C%2\u201D: %3")
-        .arg(what, QDir::toNativeSeparators(path), reason);
+    return what.arg(QDir::toNativeSeparators(path), reason);
 }
 
 // A complete copy of a file's old content, kept while the file is written in place.
@@ -102,8 +102,8 @@ std::vector<BackupPlace> backupPlaces(int folder, const Resolved& target, bool c
         if (!cacheFd.valid() && made != 0)
             errno = made; // why the folder is missing tells more than that it is
         if (!cacheFd.valid() && cacheProblem)
-            *cacheProblem =
-                describe(QObject::tr("cannot use"), QFile::decodeName(cache), systemReason(errno));
+            *cacheProblem = describe(QObject::tr("cannot use \u201C%1\u201D: %2"),
+                                     QFile::decodeName(cache), systemReason(errno));
         if (cacheFd.valid()) {
             const QByteArray name = cacheBackupName(target);
             places.push_back({std::move(cacheFd), name, shownPath(cache, name), false});
@@ -254,7 +254,8 @@ QString interruptedSaveBackup(const QString& path) {
 
 Result<void> restoreInterruptedSave(const QString& path) {
     const auto fail = [&path](const QString& reason) {
-        return Result<void>(failureAbout(QObject::tr("Could not restore"), path, reason));
+        return Result<void>(
+            failureAbout(QObject::tr("Could not restore \u201C%1\u201D"), path, reason));
     };
     if (path.isEmpty())
         return Failure{QObject::tr("Could not restore: no file name was given."), {}};

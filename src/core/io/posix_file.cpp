@@ -17,7 +17,7 @@ QString systemReason(int error) {
 }
 
 Failure failureAbout(const QString& what, const QString& path, const QString& reason) {
-    return {QStringLiteral("%1 \u201C%2\u201D").arg(what, QDir::toNativeSeparators(path)), reason};
+    return {what.arg(QDir::toNativeSeparators(path)), reason};
 }
 
 Problem lastSystemError() {

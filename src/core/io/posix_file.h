@@ -15,7 +15,8 @@ namespace pw::io {
 
 QString systemReason(int error);
 
-// What failed and on which file, with the reason as the second part.
+// What failed and on which file, with the reason as the second part. what is a whole
+// sentence with %1 where the file's name goes.
 Failure failureAbout(const QString& what, const QString& path, const QString& reason);
 
 // Why a step failed, in the words that follow "Could not save “path”: "; nothing when it

@@ -38,6 +38,10 @@ public:
     void setText(const QString& crlfText);
     QString text() const;
 
+    // Opens the named file as Open HTML does once its dialog has given the name (missing
+    // file, interrupted save, read failure and decoding all as there); true when opened.
+    bool openNamed(const QString& path);
+
     // Shows the window modally; returns once it has been closed.
     void showModal();
 

@@ -128,34 +128,38 @@ void CodeWindow::openFile() {
     if (!saveFirst())
         return;
     const std::optional<QString> chosen = askFileName(FileDialogKind::Open, true);
-    if (!chosen)
-        return;
-    if (!isExistingFile(*chosen)) {
+    if (chosen)
+        openNamed(*chosen);
+}
+
+bool CodeWindow::openNamed(const QString& path) {
+    if (!isExistingFile(path)) {
         platform_.messages.show(this, Message::ok(tr("File Not Existing.")));
-        return;
+        return false;
     }
-    if (const InterruptedSaveOutcome copy = offerInterruptedSave(platform_, this, *chosen);
+    if (const InterruptedSaveOutcome copy = offerInterruptedSave(platform_, this, path);
         !copy.mayOpen()) {
         if (copy.what == InterruptedSave::Failed)
             showFailure(Failure{QString(), copy.error});
-        return;
+        return false;
     }
     WaitCursor wait(platform_.desktop);
     DecodedText decoded;
     {
         // The file's bytes are let go before the editor takes the text: with a large file
         // that is the difference in the peak memory of opening it.
-        const Result<QByteArray> read = readFileSafely(*chosen);
+        const Result<QByteArray> read = readFileSafely(path);
         if (!read) {
             wait.restore();
             showFailure(read.failure());
-            return;
+            return false;
         }
         decoded = decodeFile(*read, TextFileKind::Html);
     }
     setText(decoded.text);
     setModified(false);
-    setCurrentFile(*chosen, decoded.format);
+    setCurrentFile(path, decoded.format);
+    return true;
 }
 
 void CodeWindow::saveFile() {

@@ -28,8 +28,6 @@ struct InsertForm {
 
 namespace {
 
-#define PW_TR(text) QT_TRANSLATE_NOOP("pw::InsertDialog", text)
-
 using K = ControlKind;
 
 // The link dialogs' boxes hold at most this many characters; the paragraph may be as long as
@@ -49,58 +47,71 @@ struct LinkRow {
 
 FormTable linkForm(const char* heading, const char* headingCaption, const LinkRow& optional,
                    const LinkRow& required) {
-    return {"pw::InsertDialog",
-            {{K::Label, heading, headingCaption, 1920, 240, 1815, 375, 12},
-             {K::Label, optional.label, optional.caption, 120, 600, 1695, 375, 12},
-             {K::Box, optional.box, optional.boxName, 1920, 600, 9495, 375},
-             {K::Label, required.label, required.caption, 120, 1200, 1695, 375, 12},
-             {K::Box, required.box, required.boxName, 1920, 1200, 9495, 375},
-             {K::Button, "cmdOK", PW_TR("&OK"), 11760, 360, 1455, 615},
-             {K::Button, "cmdCancel", PW_TR("&Cancel"), 11760, 1200, 1455, 615}}};
+    return {
+        "pw::InsertDialog",
+        {{K::Label, heading, headingCaption, 1920, 240, 1815, 375, 12},
+         {K::Label, optional.label, optional.caption, 120, 600, 1695, 375, 12},
+         {K::Box, optional.box, optional.boxName, 1920, 600, 9495, 375},
+         {K::Label, required.label, required.caption, 120, 1200, 1695, 375, 12},
+         {K::Box, required.box, required.boxName, 1920, 1200, 9495, 375},
+         {K::Button, "cmdOK", QT_TRANSLATE_NOOP("pw::InsertDialog", "&OK"), 11760, 360, 1455, 615},
+         {K::Button, "cmdCancel", QT_TRANSLATE_NOOP("pw::InsertDialog", "&Cancel"), 11760, 1200,
+          1455, 615}}};
 }
 
 // In the order of InsertDialog::Fragment.
 const InsertForm kForms[] = {
     {"frmText",
-     PW_TR("Insert Text"),
+     QT_TRANSLATE_NOOP("pw::InsertDialog", "Insert Text"),
      13320,
      1905,
      {"pw::InsertDialog",
-      {{K::Label, "Label3", PW_TR("Te&xt"), 120, 240, 1815, 375, 12},
-       {K::Box, "txtWebText", PW_TR("Text"), 120, 600, 11295, 420, 12},
-       {K::Button, "cmdOK", PW_TR("&OK"), 11640, 240, 1455, 615},
-       {K::Button, "cmdCancel", PW_TR("&Cancel"), 11640, 1080, 1455, 615}}},
+      {{K::Label, "Label3", QT_TRANSLATE_NOOP("pw::InsertDialog", "Te&xt"), 120, 240, 1815, 375,
+        12},
+       {K::Box, "txtWebText", QT_TRANSLATE_NOOP("pw::InsertDialog", "Text"), 120, 600, 11295, 420,
+        12},
+       {K::Button, "cmdOK", QT_TRANSLATE_NOOP("pw::InsertDialog", "&OK"), 11640, 240, 1455, 615},
+       {K::Button, "cmdCancel", QT_TRANSLATE_NOOP("pw::InsertDialog", "&Cancel"), 11640, 1080, 1455,
+        615}}},
      kUnlimited,
      nullptr,
      nullptr,
      nullptr,
      [](const QStringList& v) { return html::textParagraph(v[0]); }},
-    {"frmHyperlink", PW_TR("Insert Hyperlink"), 13425, 2040,
-     linkForm(
-         "Label10", PW_TR("Hyperlink"),
-         {"Label5", PW_TR("&Description"), "txtURLDescription", PW_TR("Hyperlink description")},
-         {"Label1", PW_TR("&Website URL"), "txtURL", PW_TR("Website address")}),
-     kLinkMaxLength, "txtURL", PW_TR("Must enter a Hyperlink."), PW_TR("Hyperlink"),
+    {"frmHyperlink", QT_TRANSLATE_NOOP("pw::InsertDialog", "Insert Hyperlink"), 13425, 2040,
+     linkForm("Label10", QT_TRANSLATE_NOOP("pw::InsertDialog", "Hyperlink"),
+              {"Label5", QT_TRANSLATE_NOOP("pw::InsertDialog", "&Description"), "txtURLDescription",
+               QT_TRANSLATE_NOOP("pw::InsertDialog", "Hyperlink description")},
+              {"Label1", QT_TRANSLATE_NOOP("pw::InsertDialog", "&Website URL"), "txtURL",
+               QT_TRANSLATE_NOOP("pw::InsertDialog", "Website address")}),
+     kLinkMaxLength, "txtURL", QT_TRANSLATE_NOOP("pw::InsertDialog", "Must enter a Hyperlink."),
+     QT_TRANSLATE_NOOP("pw::InsertDialog", "Hyperlink"),
      [](const QStringList& v) { return html::hyperlink(v[1], html::linkText(v[1], v[0])); }},
-    {"frmPicturelink", PW_TR("Insert Picture Link"), 13440, 2040,
-     linkForm("Label9", PW_TR("Picture Hyperlink"),
-              {"Label8", PW_TR("Picture &Link"), "txtPicLink", PW_TR("Picture link")},
-              {"Label6", PW_TR("&Picture (URL)"), "txtPicURL", PW_TR("Picture address")}),
-     kLinkMaxLength, "txtPicURL", PW_TR("Must enter a Picture URL."), PW_TR("Picture URL"),
+    {"frmPicturelink", QT_TRANSLATE_NOOP("pw::InsertDialog", "Insert Picture Link"), 13440, 2040,
+     linkForm("Label9", QT_TRANSLATE_NOOP("pw::InsertDialog", "Picture Hyperlink"),
+              {"Label8", QT_TRANSLATE_NOOP("pw::InsertDialog", "Picture &Link"), "txtPicLink",
+               QT_TRANSLATE_NOOP("pw::InsertDialog", "Picture link")},
+              {"Label6", QT_TRANSLATE_NOOP("pw::InsertDialog", "&Picture (URL)"), "txtPicURL",
+               QT_TRANSLATE_NOOP("pw::InsertDialog", "Picture address")}),
+     kLinkMaxLength, "txtPicURL",
+     QT_TRANSLATE_NOOP("pw::InsertDialog", "Must enter a Picture URL."),
+     QT_TRANSLATE_NOOP("pw::InsertDialog", "Picture URL"),
      [](const QStringList& v) { return html::pictureOrPictureLink(v[0], v[1]); }},
-    {"frmEMaillink", PW_TR("Insert Email Link"), 13410, 2070,
-     linkForm(
-         "Label11", PW_TR("Email Link"),
-         {"Label7", PW_TR("D&escription"), "txtEmailDescription", PW_TR("E-mail link description")},
-         {"Label2", PW_TR("E&Mail Address"), "txtEMail", PW_TR("E-mail address")}),
-     kLinkMaxLength, "txtEMail", PW_TR("Must enter a email address."), PW_TR("Email Address"),
+    {"frmEMaillink", QT_TRANSLATE_NOOP("pw::InsertDialog", "Insert Email Link"), 13410, 2070,
+     linkForm("Label11", QT_TRANSLATE_NOOP("pw::InsertDialog", "Email Link"),
+              {"Label7", QT_TRANSLATE_NOOP("pw::InsertDialog", "D&escription"),
+               "txtEmailDescription",
+               QT_TRANSLATE_NOOP("pw::InsertDialog", "E-mail link description")},
+              {"Label2", QT_TRANSLATE_NOOP("pw::InsertDialog", "E&Mail Address"), "txtEMail",
+               QT_TRANSLATE_NOOP("pw::InsertDialog", "E-mail address")}),
+     kLinkMaxLength, "txtEMail",
+     QT_TRANSLATE_NOOP("pw::InsertDialog", "Must enter a email address."),
+     QT_TRANSLATE_NOOP("pw::InsertDialog", "Email Address"),
      [](const QStringList& v) { return html::emailLink(v[1], html::linkText(v[1], v[0])); }}};
 
 const InsertForm& insertForm(InsertDialog::Fragment fragment) {
     return kForms[static_cast<int>(fragment)];
 }
-
-#undef PW_TR
 
 } // namespace
 

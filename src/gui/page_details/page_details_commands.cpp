@@ -48,7 +48,14 @@ PageDetailsWindow::Outcome PageDetailsWindow::openCommand() {
     defaultExt_ = kDefaultExt;
     if (!chosen)
         return false;
-    const QString& name = *chosen;
+    return openNamedCommand(*chosen);
+}
+
+bool PageDetailsWindow::openNamed(const QString& path) {
+    return finish(openNamedCommand(path));
+}
+
+PageDetailsWindow::Outcome PageDetailsWindow::openNamedCommand(const QString& name) {
     if (!isExistingFile(name)) {
         // A name typed for a file still to be written: a later Save asks where it goes,
         // starting from this name. The page and its title stay.

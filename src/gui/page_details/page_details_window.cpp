@@ -92,17 +92,30 @@ Result<void> PageDetailsWindow::resetPage() {
 void PageDetailsWindow::createHtml() {
     const QString html = html::generatePage(pageDetails());
     modified_ = false;
-    showCode(html);
+    showCode([&html](CodeWindow& window) { window.setText(html); });
     // The code window closes right after its closing prompt. Two windows vanishing at once
     // leave the window manager with no window to activate (seen under openbox), so the user's
     // next keys would go nowhere: take the activation back explicitly.
     activateWindow();
 }
 
-void PageDetailsWindow::showCode(const QString& html) {
+void PageDetailsWindow::openHtmlFile(const QString& path) {
+    const QString html = html::generatePage(pageDetails());
+    modified_ = false;
+    // The generated page stays in the window when the file cannot be opened, as after a
+    // failed Open HTML.
+    showCode([&html, &path](CodeWindow& window) {
+        window.setText(html);
+        window.openNamed(path);
+    });
+    activateWindow();
+}
+
+void PageDetailsWindow::showCode(const std::function<void(CodeWindow&)>& setUp) {
     // A fresh code window every time: closing it throws its text, name and title away.
     const QPointer<CodeWindow> window = new CodeWindow(platform_, this);
-    window->setText(html);
+    setUp(*window);
+    Q_EMIT codeWindowOpened(window.data());
     window->showModal();
     // It may have deleted itself on closing.
     delete window.data();

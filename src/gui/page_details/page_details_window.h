@@ -9,11 +9,14 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <functional>
 #include <optional>
 
 class QLineEdit;
 
 namespace pw {
+
+class CodeWindow;
 
 // The page details window: the program's main window with the eight page details, the File
 // menu that starts, opens, saves and prints them, and the buttons to the HTML code window and
@@ -34,6 +37,15 @@ public:
     void setModified(bool modified) { modified_ = modified; }
     // The file the page is saved to; empty for a page that has none.
     const QString& currentFile() const { return currentFile_; }
+
+    // As the File menu's Open does once its dialog has given the name; true when opened.
+    bool openNamed(const QString& path);
+    // Opens an HTML file in the code window over a freshly generated page, as Create HTML
+    // then Open HTML would (every closing question still applies); returns when it closes.
+    void openHtmlFile(const QString& path);
+
+Q_SIGNALS:
+    void codeWindowOpened(pw::CodeWindow* window); // before it shows; recovery watches it
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -69,6 +81,7 @@ private:
     // The File menu's commands.
     Outcome newCommand();
     Outcome openCommand();
+    Outcome openNamedCommand(const QString& name);
     Outcome saveCommand();
     Outcome saveAsCommand();
     Outcome printCommand();
@@ -87,8 +100,9 @@ private:
     bool finish(const Outcome& outcome);
     void showFailure(const Failure& failure);
 
-    // The one place the code window is called from.
-    void showCode(const QString& html);
+    // The one place a code window is made: setUp fills it (Create HTML's page, a recovered
+    // state, a named file), then it shows modally until it closes.
+    void showCode(const std::function<void(CodeWindow&)>& setUp);
 
     Platform& platform_;
     SettingsFiles settingsFiles_;
