@@ -9,9 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <memory>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,7 +25,8 @@ namespace {
 
 // The page's text as the editor's raw text holds it, stored as the page was: Windows-1252 with
 // CR LF, so the bytes Save writes differ from the text's own UTF-8.
-const QString kRaw = QString::fromUtf8("<P>Caf\xc3\xa9 <IMG SRC=\"pic.png\"></P>\xe2\x80\xa9</BODY>");
+const QString kRaw =
+    QString::fromUtf8("<P>Caf\xc3\xa9 <IMG SRC=\"pic.png\"></P>\xe2\x80\xa9</BODY>");
 
 TextFormat pageFormat() {
     TextFormat format;
@@ -67,7 +71,7 @@ void TestBrowserPreview::initTestCase() {
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
 }
 
-enum class Shown { Page, Beside, Runtime };
+enum class Shown { Page, Beside, Runtime, Nothing };
 
 void TestBrowserPreview::preview_data() {
     QTest::addColumn<QString>("page");   // "saved", "missing" (file gone), "untitled"
@@ -78,21 +82,32 @@ void TestBrowserPreview::preview_data() {
     QTest::addColumn<QString>("message"); // a word of the one message expected; empty: none
 
     QTest::newRow("saved, unmodified: the file itself")
-        << "saved" << "writable" << false << true << int(Shown::Page) << "";
+        << "saved"
+        << "writable" << false << true << int(Shown::Page) << "";
     QTest::newRow("modified: a copy beside the page")
-        << "saved" << "writable" << true << true << int(Shown::Beside) << "";
+        << "saved"
+        << "writable" << true << true << int(Shown::Beside) << "";
     QTest::newRow("file gone: a copy beside it")
-        << "missing" << "writable" << false << true << int(Shown::Beside) << "";
+        << "missing"
+        << "writable" << false << true << int(Shown::Beside) << "";
     QTest::newRow("never saved: the runtime folder")
-        << "untitled" << "writable" << true << true << int(Shown::Runtime) << "relative";
+        << "untitled"
+        << "writable" << true << true << int(Shown::Runtime) << "relative";
     QTest::newRow("read-only folder: the runtime folder")
-        << "saved" << "read-only" << true << true << int(Shown::Runtime) << "relative";
+        << "saved"
+        << "read-only" << true << true << int(Shown::Runtime) << "relative";
     QTest::newRow("folder gone: the runtime folder")
-        << "missing" << "gone" << true << true << int(Shown::Runtime) << "relative";
-    QTest::newRow("no browser, saved") << "saved" << "writable" << false << false
-                                       << int(Shown::Page) << "No browser";
-    QTest::newRow("no browser, copy") << "saved" << "writable" << true << false
-                                      << int(Shown::Beside) << "No browser";
+        << "missing"
+        << "gone" << true << true << int(Shown::Runtime) << "relative";
+    QTest::newRow("no browser, saved")
+        << "saved"
+        << "writable" << false << false << int(Shown::Page) << "No browser";
+    QTest::newRow("no browser, copy")
+        << "saved"
+        << "writable" << true << false << int(Shown::Beside) << "No browser";
+    QTest::newRow("nowhere to write")
+        << "saved"
+        << "writable" << true << true << int(Shown::Nothing) << "could not be written";
 }
 
 void TestBrowserPreview::preview() {
@@ -119,6 +134,16 @@ void TestBrowserPreview::preview() {
         QVERIFY(QDir(pageFolder).removeRecursively());
     const QString fileName = page == QLatin1String("untitled") ? QString() : pageFile;
     const QByteArray expected = Shown(shown) == Shown::Page ? onDisk : savedBytes(dir.path());
+    // Every write fails, even as root: no file may grow past one byte.
+    rlimit limit{};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit unlimited = limit;
+    if (Shown(shown) == Shown::Nothing) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        limit.rlim_cur = 1;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    const auto restore = qScopeGuard([&] { ::setrlimit(RLIMIT_FSIZE, &unlimited); });
 
     RecordingPlatform recording;
     recording.openUrlAnswer = browserStarts;
@@ -128,6 +153,16 @@ void TestBrowserPreview::preview() {
     preview->show(fileName, modified, saveBytes());
     preview->show(fileName, modified, saveBytes());
 
+    if (Shown(shown) == Shown::Nothing) {
+        QCOMPARE(recording.openedUrls.size(), 0);
+        const QStringList texts = recording.messageTexts();
+        QCOMPARE(texts.size(), 2);
+        QVERIFY2(texts.first().contains(message), qPrintable(texts.first()));
+        QVERIFY(!recording.messages.first().message.detail.isEmpty());
+        preview.reset();
+        QCOMPARE(QDir(runtime_.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        return;
+    }
     QCOMPARE(recording.openedUrls.size(), 2);
     const QUrl url = recording.openedUrls[0].url;
     QCOMPARE(recording.openedUrls[1].url, url);
@@ -136,6 +171,8 @@ void TestBrowserPreview::preview() {
     QCOMPARE(recording.openedUrls[0].bytes, std::optional<QByteArray>(expected));
     QCOMPARE(recording.openedUrls[1].bytes, std::optional<QByteArray>(expected));
     switch (Shown(shown)) {
+    case Shown::Nothing:
+        break;
     case Shown::Page:
         QCOMPARE(opened, pageFile);
         break;

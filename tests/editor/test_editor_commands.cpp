@@ -128,26 +128,26 @@ void TestEditorCommands::find_data() {
     QTest::addColumn<bool>("wrapped");
 
     const QByteArray ones = "one two ONE two one";
-    QTest::newRow("any case, from the caret") << ones << 1 << "one" << false << false << false
-                                              << 8 << 11 << false;
+    QTest::newRow("any case, from the caret")
+        << ones << 1 << "one" << false << false << false << 8 << 11 << false;
     QTest::newRow("match case") << ones << 1 << "one" << true << false << false << 16 << 19
                                 << false;
-    QTest::newRow("part of a word") << QByteArray("bone one") << 0 << "one" << false << false
-                                    << false << 1 << 4 << false;
+    QTest::newRow("part of a word")
+        << QByteArray("bone one") << 0 << "one" << false << false << false << 1 << 4 << false;
     QTest::newRow("whole word") << QByteArray("bone one") << 0 << "one" << false << true << false
                                 << 5 << 8 << false;
-    QTest::newRow("wraps at the end") << ones << 17 << "two" << false << false << false << 4 << 7
-                                      << true;
+    QTest::newRow("wraps at the end")
+        << ones << 17 << "two" << false << false << false << 4 << 7 << true;
     QTest::newRow("up") << ones << 19 << "one" << false << false << true << 16 << 19 << false;
-    QTest::newRow("up from the middle") << ones << 11 << "one" << true << false << true << 0 << 3
-                                        << false;
-    QTest::newRow("up wraps at the start") << ones << 2 << "two" << false << false << true << 12
-                                           << 15 << true;
+    QTest::newRow("up from the middle")
+        << ones << 11 << "one" << true << false << true << 0 << 3 << false;
+    QTest::newRow("up wraps at the start")
+        << ones << 2 << "two" << false << false << true << 12 << 15 << true;
     QTest::newRow("non-ASCII, any case, in bytes")
         << QByteArray("\xc3\x84PFEL \xc3\xa4pfel") << 1 << QString::fromUtf8("\xc3\xa4pfel")
         << false << false << false << 7 << 13 << false;
-    QTest::newRow("across a CR LF") << QByteArray("a\r\nb a") << 0 << "a b" << false << false
-                                    << false << -1 << -1 << false;
+    QTest::newRow("across a CR LF")
+        << QByteArray("a\r\nb a") << 0 << "a b" << false << false << false << -1 << -1 << false;
     QTest::newRow("not found") << ones << 3 << "three" << false << false << false << -1 << -1
                                << false;
 }
@@ -181,8 +181,7 @@ void TestEditorCommands::find() {
     QVERIFY(e.platform.messages.isEmpty());
     QCOMPARE(e.notices.size(), wrapped ? 1 : 0);
     if (wrapped)
-        QVERIFY(e.notices.first().contains(up ? QStringLiteral("start")
-                                              : QStringLiteral("end")));
+        QVERIFY(e.notices.first().contains(up ? QStringLiteral("start") : QStringLiteral("end")));
 }
 
 // F3 and Shift+F3 go on from the last match, each way, with the last search's options.
@@ -220,6 +219,7 @@ void TestEditorCommands::findAgain() {
 
 void TestEditorCommands::replace_data() {
     QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("selected"); // bytes selected from the start before the dialog opens
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("with");
     QTest::addColumn<bool>("matchCase");
@@ -231,30 +231,42 @@ void TestEditorCommands::replace_data() {
 
     const QByteArray cats = "a cat,\r\na Cat, a category";
     QTest::newRow("replace all is one undo step")
-        << cats << "cat" << "dog" << false << true << "a" << QByteArray("a dog,\r\na dog, a category")
-        << cats << "Replaced 2 time(s).";
+        << cats << 0 << "cat"
+        << "dog" << false << true << "a" << QByteArray("a dog,\r\na dog, a category") << cats
+        << "Replaced 2 time(s).";
     QTest::newRow("replace all, match case")
-        << cats << "cat" << "dog" << true << false << "a"
-        << QByteArray("a dog,\r\na Cat, a dogegory") << cats << "Replaced 2 time(s).";
+        << cats << 0 << "cat"
+        << "dog" << true << false << "a" << QByteArray("a dog,\r\na Cat, a dogegory") << cats
+        << "Replaced 2 time(s).";
     QTest::newRow("replacement holding the text")
-        << QByteArray("a a") << "a" << "aa" << false << false << "a" << QByteArray("aa aa")
-        << QByteArray("a a") << "Replaced 2 time(s).";
-    QTest::newRow("replace all, none") << cats << "bird" << "dog" << false << false << "a" << cats
-                                       << cats << "Cannot find \"bird\".";
+        << QByteArray("a a") << 0 << "a"
+        << "aa" << false << false << "a" << QByteArray("aa aa") << QByteArray("a a")
+        << "Replaced 2 time(s).";
+    QTest::newRow("replace all, none")
+        << cats << 0 << "bird"
+        << "dog" << false << false << "a" << cats << cats << "Cannot find \"bird\".";
     // Replace first selects a match, then replaces only a selected match.
     QTest::newRow("replace selects, then replaces")
-        << QByteArray("x cat cat") << "cat" << "dog" << false << false << "rr"
-        << QByteArray("x dog cat") << QByteArray("x cat cat") << "";
+        << QByteArray("x cat cat") << 0 << "cat"
+        << "dog" << false << false << "rr" << QByteArray("x dog cat") << QByteArray("x cat cat")
+        << "";
+    QTest::newRow("a selection that is no match stays")
+        << QByteArray("x cat cat") << 1 << "cat"
+        << "dog" << false << false << "r" << QByteArray("x cat cat") << QByteArray("x cat cat")
+        << "";
     QTest::newRow("each replace is its own step")
-        << QByteArray("x cat cat") << "cat" << "dog" << false << false << "frr"
-        << QByteArray("x dog dog") << QByteArray("x dog cat") << "Cannot find \"cat\".";
+        << QByteArray("x cat cat") << 0 << "cat"
+        << "dog" << false << false << "frr" << QByteArray("x dog dog") << QByteArray("x dog cat")
+        << "Cannot find \"cat\".";
     QTest::newRow("find next wraps")
-        << QByteArray("cat x") << "cat" << "dog" << false << false << "ff" << QByteArray("cat x")
-        << QByteArray("cat x") << "Passed the end of the text; continued from the start.";
+        << QByteArray("cat x") << 0 << "cat"
+        << "dog" << false << false << "ff" << QByteArray("cat x") << QByteArray("cat x")
+        << "Passed the end of the text; continued from the start.";
 }
 
 void TestEditorCommands::replace() {
     QFETCH(QByteArray, text);
+    QFETCH(int, selected);
     QFETCH(QString, what);
     QFETCH(QString, with);
     QFETCH(bool, matchCase);
@@ -265,6 +277,7 @@ void TestEditorCommands::replace() {
     QFETCH(QString, notice);
 
     Editor e(text);
+    e.send(Sci::SCI_SETSEL, 0, selected);
     QString shown;
     test::whenIdle([&] {
         QWidget* dialog = modal();
@@ -359,6 +372,7 @@ void TestEditorCommands::enabledState_data() {
     QTest::newRow("loaded") << "l" << false << false << true << false;
     QTest::newRow("typed, then loaded") << "tl" << false << false << true << false;
     QTest::newRow("emptied") << "lx" << true << false << false << false;
+    QTest::newRow("typed, then emptied") << "tx" << true << false << false << false;
     QTest::newRow("searched") << "lf" << false << false << true << true;
 }
 
@@ -424,8 +438,7 @@ void TestEditorCommands::shortcuts_data() {
     QTest::newRow("Ctrl+A") << "mnuEditSelectAll" << int(Qt::Key_A) << ctrl;
     QTest::newRow("Ctrl+F") << "mnuEditFind" << int(Qt::Key_F) << ctrl;
     QTest::newRow("F3") << "mnuEditFindNext" << int(Qt::Key_F3) << 0;
-    QTest::newRow("Shift+F3") << "mnuEditFindPrevious" << int(Qt::Key_F3)
-                              << int(Qt::ShiftModifier);
+    QTest::newRow("Shift+F3") << "mnuEditFindPrevious" << int(Qt::Key_F3) << int(Qt::ShiftModifier);
     QTest::newRow("Ctrl+H") << "mnuEditReplace" << int(Qt::Key_H) << ctrl;
     QTest::newRow("Ctrl+G") << "mnuEditGoToLine" << int(Qt::Key_G) << ctrl;
 }

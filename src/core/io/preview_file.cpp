@@ -23,7 +23,7 @@ QString PreviewFile::besidePath(const QString& pageFile) {
 }
 
 Result<PreviewFile::Written> PreviewFile::write(const QString& pageFile,
-                                               const BytesProducer& bytes) {
+                                                const BytesProducer& bytes) {
     if (!pageFile.isEmpty()) {
         const QString path = besidePath(pageFile);
         // A link in the preview's place is not followed: the copy would land wherever it

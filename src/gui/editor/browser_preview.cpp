@@ -31,10 +31,9 @@ void BrowserPreview::show(const QString& fileName, bool modified, const BytesPro
     }
     const QString absolute = QFileInfo(path).absoluteFilePath();
     if (!platform_.desktop.openUrl(QUrl::fromLocalFile(absolute))) {
-        platform_.messages.show(
-            window_, Message::ok(tr("No browser could be started to show %1.")
-                                     .arg(QDir::toNativeSeparators(absolute)),
-                                 title));
+        platform_.messages.show(window_, Message::ok(tr("No browser could be started to show %1.")
+                                                         .arg(QDir::toNativeSeparators(absolute)),
+                                                     title));
         return;
     }
     if (inRuntimeFolder && !toldAboutRuntimeCopy_) {

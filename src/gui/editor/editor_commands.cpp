@@ -24,21 +24,21 @@ EditorCommands::EditorCommands(Platform& platform, QsciScintilla& editor, QWidge
     : QObject(window), platform_(platform), editor_(editor), window_(window) {
     undo_ = makeAction("mnuEditUndo", tr("&Undo"), {QKeySequence(Qt::CTRL | Qt::Key_Z)},
                        &EditorCommands::undo);
-    redo_ = makeAction("mnuEditRedo", tr("&Redo"),
-                       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
-                        QKeySequence(Qt::CTRL | Qt::Key_Y)},
-                       &EditorCommands::redo);
+    redo_ = makeAction(
+        "mnuEditRedo", tr("&Redo"),
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+        &EditorCommands::redo);
     selectAll_ = makeAction("mnuEditSelectAll", tr("Select &All"),
                             {QKeySequence(Qt::CTRL | Qt::Key_A)}, &EditorCommands::selectAll);
     find_ = makeAction("mnuEditFind", tr("&Find..."), {QKeySequence(Qt::CTRL | Qt::Key_F)},
                        &EditorCommands::find);
     findNext_ = makeAction("mnuEditFindNext", tr("Find &Next"), {QKeySequence(Qt::Key_F3)},
                            &EditorCommands::findNext);
-    findPrevious_ = makeAction("mnuEditFindPrevious", tr("Find Pre&vious"),
-                               {QKeySequence(Qt::SHIFT | Qt::Key_F3)},
-                               &EditorCommands::findPrevious);
-    replace_ = makeAction("mnuEditReplace", tr("R&eplace..."),
-                          {QKeySequence(Qt::CTRL | Qt::Key_H)}, &EditorCommands::replace);
+    findPrevious_ =
+        makeAction("mnuEditFindPrevious", tr("Find Pre&vious"),
+                   {QKeySequence(Qt::SHIFT | Qt::Key_F3)}, &EditorCommands::findPrevious);
+    replace_ = makeAction("mnuEditReplace", tr("R&eplace..."), {QKeySequence(Qt::CTRL | Qt::Key_H)},
+                          &EditorCommands::replace);
     goToLine_ = makeAction("mnuEditGoToLine", tr("&Go to Line..."),
                            {QKeySequence(Qt::CTRL | Qt::Key_G)}, &EditorCommands::goToLine);
     separator();
@@ -48,8 +48,7 @@ EditorCommands::EditorCommands(Platform& platform, QsciScintilla& editor, QWidge
     // Each notification is answered from Scintilla's own state in constant time: nothing
     // here walks the text, so a large page types as fast with the actions as without.
     connect(&editor_, &QsciScintillaBase::SCN_MODIFIED, this, &EditorCommands::updateActions);
-    connect(&editor_, &QsciScintillaBase::SCN_SAVEPOINTLEFT, this,
-            &EditorCommands::updateActions);
+    connect(&editor_, &QsciScintillaBase::SCN_SAVEPOINTLEFT, this, &EditorCommands::updateActions);
     connect(&editor_, &QsciScintillaBase::SCN_SAVEPOINTREACHED, this,
             &EditorCommands::updateActions);
     editor_.installEventFilter(this);
@@ -74,8 +73,8 @@ QAction* EditorCommands::separator() {
 }
 
 QList<QAction*> EditorCommands::editMenuActions() const {
-    return {undo_,  redo_,         separators_.value(0), selectAll_, find_, findNext_,
-            findPrevious_, replace_, goToLine_};
+    return {undo_,    redo_,    separators_.value(0), selectAll_, find_, findNext_, findPrevious_,
+            replace_, goToLine_};
 }
 
 QList<QAction*> EditorCommands::contextMenuActions() const {
@@ -181,9 +180,9 @@ void EditorCommands::replace() {
     connect(&dialog, &ReplaceDialog::replaceClicked, this, [&] {
         take();
         const ReplaceOutcome outcome = replaceSelectedMatch(editor_, search_, replacement_);
-        dialog.setNotice(outcome.next == SearchOutcome::NotFound ? notFoundText()
+        dialog.setNotice(outcome.next == SearchOutcome::NotFound  ? notFoundText()
                          : outcome.next == SearchOutcome::Wrapped ? wrappedText(true)
-                                                                 : QString());
+                                                                  : QString());
     });
     connect(&dialog, &ReplaceDialog::replaceAllClicked, this, [&] {
         take();

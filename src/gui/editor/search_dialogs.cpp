@@ -100,8 +100,7 @@ std::optional<SearchQuery> FindDialog::ask() {
                        !up_->isChecked()};
 }
 
-ReplaceDialog::ReplaceDialog(const SearchQuery& last, const QString& replacement,
-                             QWidget* parent)
+ReplaceDialog::ReplaceDialog(const SearchQuery& last, const QString& replacement, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("frmReplace"));
     setWindowTitle(tr("Replace"));
@@ -158,8 +157,7 @@ void ReplaceDialog::setNotice(const QString& text) {
     notice_->setText(text);
 }
 
-GoToLineDialog::GoToLineDialog(Platform& platform, int currentLine, int lineCount,
-                               QWidget* parent)
+GoToLineDialog::GoToLineDialog(Platform& platform, int currentLine, int lineCount, QWidget* parent)
     : QDialog(parent), platform_(platform), lineCount_(lineCount) {
     setObjectName(QStringLiteral("frmGoToLine"));
     setWindowTitle(tr("Go to Line"));
@@ -181,8 +179,8 @@ void GoToLineDialog::check() {
     const int line = line_->text().trimmed().toInt(&number);
     if (!number || line < 1 || line > lineCount_) {
         platform_.messages.show(
-            this, Message::ok(tr("Enter a line number from 1 to %1.").arg(lineCount_),
-                              tr("Go to Line")));
+            this,
+            Message::ok(tr("Enter a line number from 1 to %1.").arg(lineCount_), tr("Go to Line")));
         line_->selectAll();
         line_->setFocus();
         return;
