@@ -441,6 +441,8 @@ void TestEditorCommands::shortcuts_data() {
     QTest::newRow("Shift+F3") << "mnuEditFindPrevious" << int(Qt::Key_F3) << int(Qt::ShiftModifier);
     QTest::newRow("Ctrl+H") << "mnuEditReplace" << int(Qt::Key_H) << ctrl;
     QTest::newRow("Ctrl+G") << "mnuEditGoToLine" << int(Qt::Key_G) << ctrl;
+    // The window's own Cut, given its key.
+    QTest::newRow("Ctrl+X") << "mnuEditItem0" << int(Qt::Key_X) << ctrl;
 }
 
 void TestEditorCommands::shortcuts() {
@@ -460,7 +462,13 @@ void TestEditorCommands::shortcuts() {
     e.activate();
     QVERIFY(e.editor->hasFocus());
 
-    QSignalSpy triggered(e.action(action.toLatin1().constData()), &QAction::triggered);
+    QAction cut(&e.window);
+    cut.setObjectName(QStringLiteral("mnuEditItem0"));
+    cut.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    e.window.addAction(&cut);
+    e.commands->giveKeysTo({&cut});
+    QAction* target = action == cut.objectName() ? &cut : e.action(action.toLatin1().constData());
+    QSignalSpy triggered(target, &QAction::triggered);
     // A dialog the key opens is closed again.
     if (action.endsWith(QLatin1String("Find")) || action.endsWith(QLatin1String("Replace")) ||
         action.endsWith(QLatin1String("GoToLine")))

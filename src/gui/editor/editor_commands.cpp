@@ -44,6 +44,7 @@ EditorCommands::EditorCommands(Platform& platform, QsciScintilla& editor, QWidge
     separator();
     separator();
     window_->addActions(editMenuActions());
+    keyOwners_ = editMenuActions();
 
     // Each notification is answered from Scintilla's own state in constant time: nothing
     // here walks the text, so a large page types as fast with the actions as without.
@@ -95,11 +96,15 @@ bool EditorCommands::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &editor_ && event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QKeySequence pressed(key->keyCombination());
-        for (const QAction* action : editMenuActions())
+        for (const QAction* action : std::as_const(keyOwners_))
             if (action->isEnabled() && action->shortcuts().contains(pressed))
                 return true;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void EditorCommands::giveKeysTo(const QList<QAction*>& actions) {
+    keyOwners_ += actions;
 }
 
 void EditorCommands::undo() {

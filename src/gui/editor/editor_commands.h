@@ -28,6 +28,10 @@ public:
     // For the editor's context menu, separators included.
     QList<QAction*> contextMenuActions() const;
 
+    // Lets the window's own actions (Cut, Copy, Paste, View in Browser) have their keys
+    // while the editor has the focus, as these commands' actions do.
+    void giveKeysTo(const QList<QAction*>& actions);
+
     // The last search, which Find Next and Find Previous repeat.
     const SearchQuery& lastSearch() const { return search_; }
 
@@ -75,6 +79,7 @@ private:
     QAction* replace_;
     QAction* goToLine_;
     QList<QAction*> separators_;
+    QList<QAction*> keyOwners_; // whose shortcuts Scintilla's key map gives way to
 };
 
 } // namespace pw

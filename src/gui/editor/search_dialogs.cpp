@@ -113,10 +113,10 @@ ReplaceDialog::ReplaceDialog(const SearchQuery& last, const QString& replacement
     wholeWord_->setChecked(last.wholeWord);
     f.grid->addWidget(matchCase_, 2, 0, 1, 2);
     f.grid->addWidget(wholeWord_, 3, 0, 1, 2);
-    // The outcome of the last button, read by screen readers as the label's text changes.
+    // The outcome of the last button. The label has no name of its own, so screen readers
+    // hear each new text as the label's name changing.
     notice_ = named(new QLabel, "lblNotice");
     notice_->setWordWrap(true);
-    notice_->setAccessibleName(tr("Outcome"));
     f.grid->addWidget(notice_, 4, 0, 1, 2);
 
     auto* findNext = addButton(f.buttons, tr("&Find Next"), "cmdFindNext");
