@@ -6,11 +6,13 @@
 #include "support/recording_platform.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -114,6 +116,8 @@ private Q_SLOTS:
     void enabledState();
     void shortcuts_data();
     void shortcuts();
+    void escapeClosesNothing_data();
+    void escapeClosesNothing();
 };
 
 void TestEditorCommands::find_data() {
@@ -330,14 +334,13 @@ void TestEditorCommands::goToLine() {
     bool stayedOpen = false;
     test::whenIdle([&] {
         QWidget* dialog = modal();
+        const auto closing = qScopeGuard([dialog] { dialog->close(); });
         QLineEdit* box = in<QLineEdit>(dialog, "txtLine");
         QCOMPARE(box->text(), QStringLiteral("10"));
         box->selectAll();
         QTest::keyClicks(box, typed);
         QTest::keyClick(box, Qt::Key_Return);
         stayedOpen = dialog->isVisible();
-        if (stayedOpen)
-            QTest::mouseClick(in<QPushButton>(dialog, "cmdCancel"), Qt::LeftButton);
     });
     e.commands->goToLine();
 
@@ -475,6 +478,33 @@ void TestEditorCommands::shortcuts() {
         test::whenIdle([] { modal()->close(); });
     QTest::keyClick(e.editor, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(triggered.count(), 1);
+}
+
+// As in every dialog of the program, Escape never throws away what the user typed.
+void TestEditorCommands::escapeClosesNothing_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("Find") << "mnuEditFind";
+    QTest::newRow("Replace") << "mnuEditReplace";
+    QTest::newRow("Go to Line") << "mnuEditGoToLine";
+}
+
+void TestEditorCommands::escapeClosesNothing() {
+    QFETCH(QString, action);
+
+    Editor e("one");
+    bool stayedOpen = false;
+    test::whenIdle([&] {
+        QWidget* dialog = modal();
+        // A failed check leaves the lambda early; the dialog still closes.
+        const auto closing = qScopeGuard([dialog] { dialog->close(); });
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QWidget* focus = dialog->focusWidget();
+        QVERIFY(focus);
+        QTest::keyClick(focus, Qt::Key_Escape);
+        stayedOpen = dialog->isVisible();
+    });
+    e.action(action.toLatin1().constData())->trigger();
+    QVERIFY(stayedOpen);
 }
 
 QTEST_MAIN(TestEditorCommands)

@@ -16,7 +16,8 @@ class QRadioButton;
 namespace pw {
 
 // Find: the text, match case, whole word and the direction. Find Next ("cmdFindNext", the
-// default button) returns them; Cancel, Escape and the frame return nothing.
+// default button) returns them; Cancel and the frame return nothing. Escape closes nothing,
+// as in every dialog of the program.
 class FindDialog : public QDialog {
     Q_OBJECT
 public:
