@@ -37,14 +37,14 @@ EditorCommands::EditorCommands(Platform& platform, QsciScintilla& editor, QWidge
     findPrevious_ =
         makeAction("mnuEditFindPrevious", tr("Find Pre&vious"),
                    {QKeySequence(Qt::SHIFT | Qt::Key_F3)}, &EditorCommands::findPrevious);
-    replace_ = makeAction("mnuEditReplace", tr("R&eplace..."), {QKeySequence(Qt::CTRL | Qt::Key_H)},
+    replace_ = makeAction("mnuEditReplace", tr("Rep&lace..."), {QKeySequence(Qt::CTRL | Qt::Key_H)},
                           &EditorCommands::replace);
     goToLine_ = makeAction("mnuEditGoToLine", tr("&Go to Line..."),
                            {QKeySequence(Qt::CTRL | Qt::Key_G)}, &EditorCommands::goToLine);
     separator();
     separator();
     window_->addActions(editMenuActions());
-    keyOwners_ = editMenuActions();
+    giveKeysTo(editMenuActions());
 
     // Each notification is answered from Scintilla's own state in constant time: nothing
     // here walks the text, so a large page types as fast with the actions as without.
@@ -96,15 +96,16 @@ bool EditorCommands::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &editor_ && event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QKeySequence pressed(key->keyCombination());
-        for (const QAction* action : std::as_const(keyOwners_))
-            if (action->isEnabled() && action->shortcuts().contains(pressed))
+        for (const QPointer<QAction>& action : std::as_const(keyOwners_))
+            if (action && action->isEnabled() && action->shortcuts().contains(pressed))
                 return true;
     }
     return QObject::eventFilter(watched, event);
 }
 
 void EditorCommands::giveKeysTo(const QList<QAction*>& actions) {
-    keyOwners_ += actions;
+    for (QAction* action : actions)
+        keyOwners_ << action;
 }
 
 void EditorCommands::undo() {

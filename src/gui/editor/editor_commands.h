@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class QAction;
@@ -25,7 +26,8 @@ public:
 
     // For the end of the Edit menu, separators included.
     QList<QAction*> editMenuActions() const;
-    // For the editor's context menu, separators included.
+    // For the editor's context menu, separators included. Their access keys differ from each
+    // other's and from the Insert HTML items' (T, H, P, E, B), which share that menu.
     QList<QAction*> contextMenuActions() const;
 
     // Lets the window's own actions (Cut, Copy, Paste, View in Browser) have their keys
@@ -79,7 +81,7 @@ private:
     QAction* replace_;
     QAction* goToLine_;
     QList<QAction*> separators_;
-    QList<QAction*> keyOwners_; // whose shortcuts Scintilla's key map gives way to
+    QList<QPointer<QAction>> keyOwners_; // whose keys Scintilla's key map gives way to
 };
 
 } // namespace pw
