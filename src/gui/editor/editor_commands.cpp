@@ -30,16 +30,16 @@ EditorCommands::EditorCommands(Platform& platform, QsciScintilla& editor, QWidge
         &EditorCommands::redo);
     selectAll_ = makeAction("mnuEditSelectAll", tr("Select &All"),
                             {QKeySequence(Qt::CTRL | Qt::Key_A)}, &EditorCommands::selectAll);
-    find_ = makeAction("mnuEditFind", tr("&Find..."), {QKeySequence(Qt::CTRL | Qt::Key_F)},
+    find_ = makeAction("mnuEditFind", tr("&Find ..."), {QKeySequence(Qt::CTRL | Qt::Key_F)},
                        &EditorCommands::find);
     findNext_ = makeAction("mnuEditFindNext", tr("Find &Next"), {QKeySequence(Qt::Key_F3)},
                            &EditorCommands::findNext);
     findPrevious_ =
         makeAction("mnuEditFindPrevious", tr("Find Pre&vious"),
                    {QKeySequence(Qt::SHIFT | Qt::Key_F3)}, &EditorCommands::findPrevious);
-    replace_ = makeAction("mnuEditReplace", tr("Rep&lace..."), {QKeySequence(Qt::CTRL | Qt::Key_H)},
-                          &EditorCommands::replace);
-    goToLine_ = makeAction("mnuEditGoToLine", tr("&Go to Line..."),
+    replace_ = makeAction("mnuEditReplace", tr("Rep&lace ..."),
+                          {QKeySequence(Qt::CTRL | Qt::Key_H)}, &EditorCommands::replace);
+    goToLine_ = makeAction("mnuEditGoToLine", tr("&Go to Line ..."),
                            {QKeySequence(Qt::CTRL | Qt::Key_G)}, &EditorCommands::goToLine);
     separator();
     separator();
