@@ -7,6 +7,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Debian packages the build and the tests need.
 PW_PACKAGES=(cmake ninja-build g++ qt6-base-dev xvfb xauth x11-utils poppler-utils desktop-file-utils appstream
     libbenchmark-dev libxcb1-dev)
+# The code window's editor component.
+PW_PACKAGES+=(libqscintilla2-qt6-dev)
 # Qt's linguist tools (lupdate, lrelease and their CMake functions) and Qt's own translations.
 PW_PACKAGES+=(qt6-l10n-tools qt6-tools-dev qt6-translations-l10n)
 

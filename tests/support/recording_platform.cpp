@@ -3,6 +3,8 @@
 
 #include "gui/platform/file_dialog.h"
 
+#include <QFile>
+
 namespace pw::test {
 
 RecordingPlatform::RecordingPlatform() : platform_{*this, *this, *this, *this, *this} {}
@@ -92,6 +94,17 @@ void RecordingPlatform::setWaitCursor(bool busy) {
     if (busy != waitCursor)
         ++waitCursorChanges;
     waitCursor = busy;
+}
+
+bool RecordingPlatform::openUrl(const QUrl& url) {
+    OpenedUrl opened{url, std::nullopt};
+    if (url.isLocalFile()) {
+        QFile file(url.toLocalFile());
+        if (file.open(QIODevice::ReadOnly))
+            opened.bytes = file.readAll();
+    }
+    openedUrls.append(opened);
+    return openUrlAnswer;
 }
 
 QStringList RecordingPlatform::messageTexts() const {

@@ -3,8 +3,10 @@
 
 #include "gui/platform/platform.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QStringList>
+#include <QUrl>
 #include <functional>
 #include <optional>
 
@@ -68,6 +70,12 @@ public:
     int waitCursorChanges = 0;
     QString folder;
     int endProgramCalls = 0;
+    struct OpenedUrl {
+        QUrl url;
+        std::optional<QByteArray> bytes; // a local file's bytes at the moment it was opened
+    };
+    QList<OpenedUrl> openedUrls;
+    bool openUrlAnswer = true; // false: no program could be started
 
     // Interfaces.
     std::optional<QString> askFileName(QWidget* parent, FileDialogKind kind,
@@ -83,6 +91,7 @@ public:
     void setWaitCursor(bool busy) override;
     QString programFolder() override { return folder; }
     void endProgram() override { ++endProgramCalls; }
+    bool openUrl(const QUrl& url) override;
 
     // Texts of all messages, for compact assertions.
     QStringList messageTexts() const;

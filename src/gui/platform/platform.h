@@ -4,6 +4,7 @@
 #include <QString>
 #include <optional>
 
+class QUrl;
 class QWidget;
 
 namespace pw {
@@ -99,6 +100,9 @@ public:
     virtual QString programFolder() = 0;
     // Ends the program at once, without running any window's close handling.
     virtual void endProgram() = 0;
+    // Hands the address to the desktop's default program for it (a file: URL to the browser);
+    // false when none could be started.
+    virtual bool openUrl(const QUrl& url) = 0;
 };
 
 struct Platform {

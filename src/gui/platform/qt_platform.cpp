@@ -2,6 +2,8 @@
 #include "gui/platform/qt_platform.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
 
 namespace pw {
 
@@ -26,6 +28,10 @@ void QtDesktop::endProgram() {
     for (QWidget* window : windows)
         window->hide();
     QCoreApplication::exit(0);
+}
+
+bool QtDesktop::openUrl(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
 }
 
 QtPlatform::QtPlatform() : platform_{messages_, fileDialogs_, printer_, clipboard_, desktop_} {}

@@ -96,6 +96,7 @@ public:
     void setWaitCursor(bool busy) override;
     QString programFolder() override;
     void endProgram() override;
+    bool openUrl(const QUrl& url) override;
 
 private:
     int depth_ = 0;
