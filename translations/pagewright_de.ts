@@ -236,6 +236,25 @@ Stattdessen als UTF-8 speichern?</translation>
     </message>
 </context>
 <context>
+    <name>pw::BrowserPreview</name>
+    <message>
+        <source>View in Browser</source>
+        <translation>Im Browser ansehen</translation>
+    </message>
+    <message>
+        <source>The page could not be written for the browser.</source>
+        <translation>Die Seite konnte nicht für den Browser geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>No browser could be started to show %1.</source>
+        <translation>Es konnte kein Browser gestartet werden, um %1 anzuzeigen.</translation>
+    </message>
+    <message>
+        <source>The browser shows a temporary copy in %1, outside the page&apos;s folder, so pictures and links with relative addresses may not show.</source>
+        <translation>Der Browser zeigt eine vorläufige Kopie in %1, außerhalb des Ordners der Seite; Bilder und Links mit relativen Adressen fehlen dort vielleicht.</translation>
+    </message>
+</context>
+<context>
     <name>pw::CodeWindow</name>
     <message>
         <source>HTML code</source>
@@ -359,6 +378,126 @@ Stattdessen als UTF-8 speichern?</translation>
     <message>
         <source>[FILE...]</source>
         <translation>[DATEI...]</translation>
+    </message>
+</context>
+<context>
+    <name>pw::EditorCommands</name>
+    <message>
+        <source>Passed the end of the text; continued from the start.</source>
+        <translation>Ende des Textes erreicht; die Suche geht am Anfang weiter.</translation>
+    </message>
+    <message>
+        <source>Passed the start of the text; continued from the end.</source>
+        <translation>Anfang des Textes erreicht; die Suche geht am Ende weiter.</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Wiederholen</translation>
+    </message>
+    <message>
+        <source>Select &amp;All</source>
+        <translation>&amp;Alles auswählen</translation>
+    </message>
+    <message>
+        <source>&amp;Find ...</source>
+        <translation>&amp;Suchen ...</translation>
+    </message>
+    <message>
+        <source>Find &amp;Next</source>
+        <translation>Weitersu&amp;chen</translation>
+    </message>
+    <message>
+        <source>Find Pre&amp;vious</source>
+        <translation>&amp;Vorheriges suchen</translation>
+    </message>
+    <message>
+        <source>Rep&amp;lace ...</source>
+        <translation>Ersetze&amp;n ...</translation>
+    </message>
+    <message>
+        <source>&amp;Go to Line ...</source>
+        <translation>&amp;Gehe zu Zeile ...</translation>
+    </message>
+    <message>
+        <source>Cannot find &quot;%1&quot;.</source>
+        <translation>„%1“ wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n replaced.</source>
+        <translation>
+            <numerusform>%n ersetzt.</numerusform>
+            <numerusform>%n ersetzt.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>pw::FindDialog</name>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Fi&amp;nd what:</source>
+        <translation>Such&amp;en nach:</translation>
+    </message>
+    <message>
+        <source>Match &amp;case</source>
+        <translation>&amp;Groß-/Kleinschreibung beachten</translation>
+    </message>
+    <message>
+        <source>&amp;Whole word</source>
+        <translation>Nur ganze &amp;Wörter</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>Richtung</translation>
+    </message>
+    <message>
+        <source>&amp;Up</source>
+        <translation>&amp;Aufwärts</translation>
+    </message>
+    <message>
+        <source>&amp;Down</source>
+        <translation>A&amp;bwärts</translation>
+    </message>
+    <message>
+        <source>&amp;Find Next</source>
+        <translation>Weiter&amp;suchen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>pw::GoToLineDialog</name>
+    <message>
+        <source>Go to Line</source>
+        <translation>Gehe zu Zeile</translation>
+    </message>
+    <message>
+        <source>&amp;Line number (1 to %1):</source>
+        <translation>&amp;Zeilennummer (1 bis %1):</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Enter a line number from 1 to %1.</source>
+        <translation>Geben Sie eine Zeilennummer von 1 bis %1 ein.</translation>
     </message>
 </context>
 <context>
@@ -629,6 +768,45 @@ Stattdessen als UTF-8 speichern?</translation>
     <message>
         <source>Exit</source>
         <translation>Beenden</translation>
+    </message>
+</context>
+<context>
+    <name>pw::ReplaceDialog</name>
+    <message>
+        <source>Replace</source>
+        <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source>Fi&amp;nd what:</source>
+        <translation>Such&amp;en nach:</translation>
+    </message>
+    <message>
+        <source>Re&amp;place with:</source>
+        <translation>Ersetzen &amp;durch:</translation>
+    </message>
+    <message>
+        <source>Match &amp;case</source>
+        <translation>&amp;Groß-/Kleinschreibung beachten</translation>
+    </message>
+    <message>
+        <source>&amp;Whole word</source>
+        <translation>Nur ganze &amp;Wörter</translation>
+    </message>
+    <message>
+        <source>&amp;Find Next</source>
+        <translation>Weiter&amp;suchen</translation>
+    </message>
+    <message>
+        <source>&amp;Replace</source>
+        <translation>E&amp;rsetzen</translation>
+    </message>
+    <message>
+        <source>Replace &amp;All</source>
+        <translation>&amp;Alle ersetzen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
     </message>
 </context>
 <context>

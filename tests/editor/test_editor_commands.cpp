@@ -237,15 +237,15 @@ void TestEditorCommands::replace_data() {
     QTest::newRow("replace all is one undo step")
         << cats << 0 << "cat"
         << "dog" << false << true << "a" << QByteArray("a dog,\r\na dog, a category") << cats
-        << "Replaced 2 time(s).";
+        << "2 replaced.";
     QTest::newRow("replace all, match case")
         << cats << 0 << "cat"
         << "dog" << true << false << "a" << QByteArray("a dog,\r\na Cat, a dogegory") << cats
-        << "Replaced 2 time(s).";
+        << "2 replaced.";
     QTest::newRow("replacement holding the text")
         << QByteArray("a a") << 0 << "a"
         << "aa" << false << false << "a" << QByteArray("aa aa") << QByteArray("a a")
-        << "Replaced 2 time(s).";
+        << "2 replaced.";
     QTest::newRow("replace all, none")
         << cats << 0 << "bird"
         << "dog" << false << false << "a" << cats << cats << "Cannot find \"bird\".";

@@ -364,7 +364,10 @@ void TestTranslations::catalogueHasNoUnfinishedText() {
         } else if (xml.name() == QLatin1String("translation")) {
             const bool open =
                 xml.attributes().value(QLatin1String("type")) == QLatin1String("unfinished");
-            if (xml.readElementText().isEmpty() || open)
+            // A plural message holds its forms in child elements.
+            const QString text =
+                xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+            if (text.isEmpty() || open)
                 unfinished << context + QStringLiteral(": ") + source;
         }
     }

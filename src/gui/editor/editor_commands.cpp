@@ -193,7 +193,7 @@ void EditorCommands::replace() {
     connect(&dialog, &ReplaceDialog::replaceAllClicked, this, [&] {
         take();
         const int count = replaceAll(editor_, search_, replacement_);
-        dialog.setNotice(count == 0 ? notFoundText() : tr("Replaced %n time(s).", "", count));
+        dialog.setNotice(count == 0 ? notFoundText() : tr("%n replaced.", "", count));
     });
     dialog.run();
 }
