@@ -6,7 +6,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # Debian packages the build and the tests need.
 PW_PACKAGES=(cmake ninja-build g++ qt6-base-dev xvfb xauth x11-utils poppler-utils desktop-file-utils appstream
-    libbenchmark-dev libxcb1-dev)
+    libbenchmark-dev libxcb1-dev
+    libqscintilla2-qt6-dev)
 
 pw_install_missing() {
     local missing=()

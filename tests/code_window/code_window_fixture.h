@@ -8,7 +8,10 @@
 #include <QTemporaryDir>
 
 class QAction;
-class QPlainTextEdit;
+
+namespace pw {
+class CodeEditor;
+}
 
 namespace pw::test {
 
@@ -28,7 +31,7 @@ struct CodeWindowFixture {
     // Shows the window and makes it the active one, so its shortcuts work.
     bool showActive();
 
-    QPlainTextEdit* editor() const;
+    CodeEditor* editor() const;
     QAction* action(const QString& name) const;
     void trigger(const QString& name);
     bool modified() const;
@@ -55,7 +58,7 @@ inline const QString kPrintItem = QStringLiteral("mnuHTMLFileItem4");
 inline const QString kCloseItem = QStringLiteral("mnuHTMLFileItem5");
 
 // Sets the text from a marked form: "|" is the caret, "[" and "]" enclose the selection (the
-// caret at "]"). Line breaks count as one position, as in the editor.
+// caret at "]").
 void setMarkedText(CodeWindowFixture& f, const QString& marked);
 // The text with CR LF line ends and the caret or selection marked as above.
 QString markedText(const CodeWindowFixture& f);

@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <QLatin1String>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringView>
 #include <optional>
 
@@ -61,6 +62,46 @@ private:
     const bool utf8_;
     qsizetype start_ = 0;
     bool ended_ = false;
+    QByteArray buffer_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The code editor's text: the file's bytes as UTF-8, its line ends exactly as they came.
+
+// text with every CR LF, lone CR and lone LF made lineEnd, in one pass.
+QByteArray convertLineEnds(QByteArrayView text, LineEnd lineEnd);
+
+// The style of the first line end in text; CR LF when it has none. A CR that ends the view is
+// taken as CR LF's start only when followed by LF, so a file read in pieces is judged whole.
+LineEnd firstLineEnd(QByteArrayView text);
+
+// How many bytes the line end that ends text takes: 2 for CR LF, 1 for CR or LF, else 0.
+qsizetype finalLineEndLength(QByteArrayView text);
+
+// The length of chunk less an incomplete UTF-8 sequence at its end (at most three bytes),
+// which the next chunk completes; what is left is ready for a validity check of its own.
+qsizetype completeUtf8Length(QByteArrayView chunk);
+
+// The blanks and TABs that start line, as auto-indent repeats them.
+QByteArrayView leadingBlanks(QByteArrayView line);
+
+// The file's bytes for the editor's text (valid UTF-8, line ends as they are to stay), given
+// to the safe write a part at a time: the byte-order mark, the text, then the line end that
+// ends the file. A UTF-8 file is written straight from the editor's buffer; any other
+// encoding is encoded a piece at a time as it is written.
+class EditorFileBytes {
+public:
+    // text must stay valid and unchanged until the last part has been taken.
+    EditorFileBytes(QByteArrayView text, const TextFormat& format);
+    std::optional<QByteArrayView> next();
+
+private:
+    const QByteArrayView text_;
+    const TextFormat format_;
+    TextEncoder encoder_;
+    QStringDecoder decoder_;
+    int step_ = 0;
+    qsizetype start_ = 0;
     QByteArray buffer_;
 };
 
