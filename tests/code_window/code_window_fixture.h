@@ -2,16 +2,13 @@
 #pragma once
 
 #include "gui/code_window/code_window.h"
+#include "gui/editor/code_editor.h"
 #include "support/recording_platform.h"
 
 #include <QString>
 #include <QTemporaryDir>
 
 class QAction;
-
-namespace pw {
-class CodeEditor;
-}
 
 namespace pw::test {
 

@@ -7,10 +7,8 @@
 
 #include <QAction>
 #include <QDir>
-#include <QPlainTextEdit>
 #include <QStringEncoder>
 #include <QTest>
-#include <QTextCursor>
 #include <QTimer>
 
 #include <functional>
@@ -311,17 +309,16 @@ void TestHtmlFileCommands::openDecodesTheFile_data() {
     QTest::newRow("empty file") << QByteArray() << "";
     QTest::newRow("only a line end") << QByteArray("\r\n") << "";
     QTest::newRow("two line ends: one stays") << QByteArray("x\n\n") << "x\r\n";
-    // The editor keeps a line separator as a character, so it is saved as it came; a
-    // paragraph separator and the two characters it marks frames with are line breaks to it.
+    // The editor keeps every character but CR and LF as itself, so it is saved as it came.
     QTest::newRow("line separator kept") << QByteArray("a\xE2\x80\xA8"
                                                        "b")
                                          << QStringLiteral(u"a\u2028b");
-    QTest::newRow("paragraph separator and frame marks become line breaks")
+    QTest::newRow("paragraph separator and noncharacters kept")
         << QByteArray("a\xE2\x80\xA9"
                       "b\xEF\xB7\x90"
                       "c\xEF\xB7\x91"
                       "d")
-        << QStringLiteral("a\r\nb\r\nc\r\nd");
+        << QStringLiteral(u"a\u2029b\uFDD0c\uFDD1d");
 }
 
 void TestHtmlFileCommands::openDecodesTheFile() {
@@ -389,9 +386,7 @@ void TestHtmlFileCommands::openSaveGivesTheSameBytes() {
     QCOMPARE(readBytes(file), resaved);
 
     // An edit keeps the encoding and the line ends, through Save As too.
-    QTextCursor cursor = f.editor()->textCursor();
-    cursor.movePosition(QTextCursor::Start);
-    f.editor()->setTextCursor(cursor);
+    f.editor()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTSTART);
     f.insert(shown.section(QStringLiteral("\r\n"), -1) + QStringLiteral("\n"));
     f.trigger(kSaveAsItem);
     QCOMPARE(readBytes(copy), edited);
