@@ -96,7 +96,8 @@ void TestCodeEditor::initTestCase() {
 
 void TestCodeEditor::newLinesTakeTheFileStyle_data() {
     QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QString>("action"); // "enter" after the first line, or text inserted there
+    // "enter" after the first line, or text inserted there; "new" first empties the window
+    QTest::addColumn<QString>("action");
     QTest::addColumn<QByteArray>("saved");
     QTest::newRow("LF file, Enter") << QByteArray("a\nb\n") << "enter" << QByteArray("a\n\nb\n");
     QTest::newRow("CR file, Enter") << QByteArray("a\rb\r") << "enter" << QByteArray("a\r\rb\r");
@@ -104,6 +105,8 @@ void TestCodeEditor::newLinesTakeTheFileStyle_data() {
         << QByteArray("a\r\nb\r\n") << "enter" << QByteArray("a\r\n\r\nb\r\n");
     QTest::newRow("mixed file: the first line end's style, the others kept")
         << QByteArray("a\nb\r\nc\rd") << "enter" << QByteArray("a\n\nb\r\nc\rd\n");
+    QTest::newRow("LF file, then New HTML: CR LF again")
+        << QByteArray("a\nb\n") << "new" << QByteArray("x\r\n\r\n");
     QTest::newRow("LF file, a CR LF fragment")
         << QByteArray("a\nb\n") << "<P>\r\n</P>\r\n" << QByteArray("a<P>\n</P>\n\nb\n");
     QTest::newRow("CR file, a fragment with LF and CR")
@@ -116,6 +119,11 @@ void TestCodeEditor::newLinesTakeTheFileStyle() {
     QFETCH(QByteArray, saved);
     CodeWindowFixture f;
     openBytes(f, file);
+    if (action == QLatin1String("new")) {
+        f.trigger(kNewItem);
+        QTest::keyClicks(f.editor(), QStringLiteral("x"));
+        action = QStringLiteral("enter");
+    }
     f.editor()->SendScintilla(Sci::SCI_GOTOPOS, 1UL);
     if (action == QLatin1String("enter"))
         QTest::keyClick(f.editor(), Qt::Key_Return);

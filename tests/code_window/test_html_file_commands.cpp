@@ -365,6 +365,20 @@ void TestHtmlFileCommands::openSaveGivesTheSameBytes_data() {
                     << sample.encode(added + text + lineEnd);
             }
         }
+        // A file that mixes line ends keeps each of them; lines typed take the first one's.
+        QString mixed = sample.lines.first();
+        const QString ends[] = {QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral("\r")};
+        for (qsizetype i = 1; i < sample.lines.size(); ++i)
+            mixed += ends[(i - 1) % 3] + sample.lines.at(i);
+        for (const bool final : {true, false}) {
+            QTest::addRow("%s, mixed, %s", sample.name,
+                          final ? "final CR LF" : "no final line end")
+                << sample.encode(mixed + (final ? QStringLiteral("\r\n") : QString()))
+                << sample.lines.join(QStringLiteral("\r\n"))
+                << sample.encode(mixed + (final ? QStringLiteral("\r\n") : QStringLiteral("\n")))
+                << sample.encode(sample.lines.last() + QStringLiteral("\n") + mixed +
+                                 (final ? QStringLiteral("\r\n") : QStringLiteral("\n")));
+        }
     }
 }
 

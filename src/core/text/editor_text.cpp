@@ -165,6 +165,26 @@ qsizetype finalLineEndLength(QByteArrayView text) {
     return text.endsWith('\r') || text.endsWith('\n') ? 1 : 0;
 }
 
+std::optional<LineEnd> finalLineEnd(QByteArrayView bytes, FileEncoding encoding) {
+    const auto unit = [&](qsizetype back) -> char {
+        // The back-th code unit from the end, as a character when it is one byte wide.
+        if (encoding == FileEncoding::Utf16LE || encoding == FileEncoding::Utf16BE) {
+            const qsizetype at = bytes.size() - 2 * back;
+            if (at < 0)
+                return 0;
+            const char high = encoding == FileEncoding::Utf16LE ? bytes[at + 1] : bytes[at];
+            const char low = encoding == FileEncoding::Utf16LE ? bytes[at] : bytes[at + 1];
+            return high == 0 ? low : 0;
+        }
+        return bytes.size() >= back ? bytes[bytes.size() - back] : 0;
+    };
+    if (unit(1) == '\n')
+        return unit(2) == '\r' ? LineEnd::CrLf : LineEnd::Lf;
+    if (unit(1) == '\r')
+        return LineEnd::Cr;
+    return std::nullopt;
+}
+
 qsizetype completeUtf8Length(QByteArrayView chunk) {
     // Walks back over at most three continuation bytes to the sequence's lead byte; the
     // sequence is complete when the lead byte says it is as long as what follows it.
@@ -190,13 +210,15 @@ QByteArrayView leadingBlanks(QByteArrayView line) {
     return line.first(n);
 }
 
-EditorFileBytes::EditorFileBytes(QByteArrayView text, const TextFormat& format)
-    : text_(text), format_(format), encoder_(format), decoder_(QStringConverter::Utf8) {}
+EditorFileBytes::EditorFileBytes(QByteArrayView text, const TextFormat& format,
+                                 LineEnd finalLineEnd)
+    : text_(text), format_(format), finalLineEnd_(finalLineEnd), encoder_(format),
+      decoder_(QStringConverter::Utf8) {}
 
 std::optional<QByteArrayView> EditorFileBytes::next() {
     const bool utf8 =
         format_.encoding == FileEncoding::Utf8 || format_.encoding == FileEncoding::Utf8Bom;
-    const QLatin1String lineEnd = lineEndText(format_.lineEnd);
+    const QLatin1String lineEnd = lineEndText(finalLineEnd_);
     switch (step_) {
     case 0:
         ++step_;

@@ -78,6 +78,10 @@ LineEnd firstLineEnd(QByteArrayView text);
 // How many bytes the line end that ends text takes: 2 for CR LF, 1 for CR or LF, else 0.
 qsizetype finalLineEndLength(QByteArrayView text);
 
+// The style of the line end that ends a file's bytes in their encoding (UTF-16 reads its code
+// units); nothing when the file does not end with one.
+std::optional<LineEnd> finalLineEnd(QByteArrayView bytes, FileEncoding encoding);
+
 // The length of chunk less an incomplete UTF-8 sequence at its end (at most three bytes),
 // which the next chunk completes; what is left is ready for a validity check of its own.
 qsizetype completeUtf8Length(QByteArrayView chunk);
@@ -91,13 +95,15 @@ QByteArrayView leadingBlanks(QByteArrayView line);
 // encoding is encoded a piece at a time as it is written.
 class EditorFileBytes {
 public:
-    // text must stay valid and unchanged until the last part has been taken.
-    EditorFileBytes(QByteArrayView text, const TextFormat& format);
+    // text must stay valid and unchanged until the last part has been taken. The file ends
+    // with finalLineEnd (a file that mixes line ends may end with another than its first).
+    EditorFileBytes(QByteArrayView text, const TextFormat& format, LineEnd finalLineEnd);
     std::optional<QByteArrayView> next();
 
 private:
     const QByteArrayView text_;
     const TextFormat format_;
+    const LineEnd finalLineEnd_;
     TextEncoder encoder_;
     QStringDecoder decoder_;
     int step_ = 0;

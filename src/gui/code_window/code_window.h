@@ -137,6 +137,9 @@ private:
     // text is UTF-8 with CR LF.
     QString fileName_;
     TextFormat format_;
+    // The line end that ended the file, which Save puts back; a file that mixes its line ends
+    // may end with another than format_'s. A file without one gains format_'s.
+    LineEnd finalLineEnd_ = LineEnd::CrLf;
     // The file dialogs append "html" to a bare name only once the window has shown an Open or
     // Save As dialog (or the Save dialog for a missing file).
     bool defaultExtSet_ = false;

@@ -25,9 +25,11 @@ void CodeWindow::setCurrentFile(const QString& path, const TextFormat& format) {
 }
 
 void CodeWindow::startNewText() {
-    setText(QString());
-    setModified(false);
     setCurrentFile(QString(), TextFormat());
+    finalLineEnd_ = format_.lineEnd;
+    // A fresh document: the new text's line ends, no undo history.
+    editor_->setBytes(QByteArrayView(), format_.lineEnd);
+    setModified(false);
 }
 
 void CodeWindow::showFailure(const Failure& failure) {
@@ -59,7 +61,7 @@ bool CodeWindow::saveTo(const QString& path) {
     }
     // No file is deleted first: the write replaces the old file only once the new one is
     // complete, so a failed save keeps it. The bytes come straight from the editor's buffer.
-    EditorFileBytes bytes(editor_->bytes(), format);
+    EditorFileBytes bytes(editor_->bytes(), format, finalLineEnd_);
     const Result<void> written = writeFileSafely(path, [&bytes] { return bytes.next(); });
     wait.reset();
     if (!written) {
@@ -171,6 +173,7 @@ bool CodeWindow::openNamed(const QString& path) {
     }
     setModified(false);
     setCurrentFile(path, format);
+    finalLineEnd_ = finalLineEnd(bytes, format.encoding).value_or(format.lineEnd);
     return true;
 }
 

@@ -29,6 +29,7 @@ void CodeWindow::restoreState(const CodeWindowState& state) {
                                     : state.text;
     editor_->setBytes(text, state.format.lineEnd);
     setCurrentFile(state.fileName, state.format);
+    finalLineEnd_ = state.format.lineEnd;
     setModified(state.modified);
 }
 
