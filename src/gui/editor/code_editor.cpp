@@ -4,6 +4,7 @@
 #include "core/text/editor_text.h"
 #include "gui/editor/code_editor_accessible.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -86,6 +87,16 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent) {
     connect(this, &QsciScintilla::modificationChanged, this,
             [this] { Q_EMIT textModifiedChanged(); });
     connect(this, &QsciScintilla::linesChanged, this, &CodeEditor::updateMarginWidth);
+    // Screen readers follow the caret; the offset is asked for only while one listens.
+    connect(this, &QsciScintilla::cursorPositionChanged, this, [this] {
+        if (!QAccessible::isActive())
+            return;
+        if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(this))
+            if (QAccessibleTextInterface* text = accessible->textInterface()) {
+                QAccessibleTextCursorEvent moved(this, text->cursorPosition());
+                QAccessible::updateAccessibility(&moved);
+            }
+    });
     connect(this, &QsciScintillaBase::SCN_ZOOM, this, [this] {
         marginDigits_ = 0;
         updateMarginWidth();
