@@ -46,7 +46,7 @@ CodeWindow::CodeWindow(Platform& platform, QWidget* parent) : QDialog(parent), p
     editor_->setObjectName(QStringLiteral("txtHTML"));
     editor_->setAccessibleName(tr("HTML code"));
     editor_->installEventFilter(this);
-    connect(editor_, &CodeEditor::textChanged, this, &CodeWindow::changed);
+    connect(editor_, &CodeEditor::edited, this, &CodeWindow::changed);
     connect(editor_, &CodeEditor::textModifiedChanged, this, &CodeWindow::changed);
     placeInTwips(editor_, 120, 120, 14415, 6495);
 

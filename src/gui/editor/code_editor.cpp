@@ -68,9 +68,10 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent) {
     // Lay out only what is visible; style in idle time, so a large page opens at once.
     SendScintilla(SCI_SETLAYOUTCACHE, long(SC_CACHE_PAGE));
     SendScintilla(SCI_SETIDLESTYLING, long(SC_IDLESTYLING_ALL));
-    // Scintilla reports only insertions and deletions: its other notices cost time for each
-    // change of a large page and nothing here uses them.
-    SendScintilla(SCI_SETMODEVENTMASK, long(SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT));
+    // QScintilla's own handling of an insertion or deletion notice walks the text up to the
+    // change (a tenth of a second in the middle of 50 MiB), so Scintilla announces only the
+    // change about to happen; what follows a change is done once the change is made.
+    SendScintilla(SCI_SETMODEVENTMASK, long(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE));
     setWrapMode(WrapNone);
     setScrollWidthTracking(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -86,7 +87,13 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent) {
 
     connect(this, &QsciScintilla::modificationChanged, this,
             [this] { Q_EMIT textModifiedChanged(); });
-    connect(this, &QsciScintilla::linesChanged, this, &CodeEditor::updateMarginWidth);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this] {
+        if (!afterEditQueued_) {
+            afterEditQueued_ = true;
+            QMetaObject::invokeMethod(this, &CodeEditor::afterEdit, Qt::QueuedConnection);
+        }
+        Q_EMIT edited();
+    });
     // Screen readers follow the caret; the offset is asked for only while one listens.
     connect(this, &QsciScintilla::cursorPositionChanged, this, [this] {
         if (!QAccessible::isActive())
@@ -170,6 +177,11 @@ void CodeEditor::changeEvent(QEvent* event) {
         applyPalette();
 }
 
+void CodeEditor::afterEdit() {
+    afterEditQueued_ = false;
+    updateMarginWidth();
+}
+
 void CodeEditor::updateMarginWidth() {
     // Room for the last line's number and one digit more, so the text does not move at
     // every tenfold line count.
@@ -239,6 +251,7 @@ void CodeEditor::replaceSelectionBytes(QByteArrayView bytes) {
     SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(bytes.size()), bytes.data());
     SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(start + bytes.size()));
     SendScintilla(SCI_CHOOSECARETX);
+    updateMarginWidth();
 }
 
 bool CodeEditor::isTextModified() const {
@@ -302,6 +315,7 @@ void CodeEditor::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QsciScintilla::keyPressEvent(event);
+    updateMarginWidth();
 }
 
 void CodeEditor::wheelEvent(QWheelEvent* event) {

@@ -45,6 +45,8 @@ public:
 
 Q_SIGNALS:
     void textModifiedChanged();
+    // The text is about to change (an insertion or a deletion); cheap enough for every key.
+    void edited();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -56,6 +58,8 @@ private:
     void setUpDocument();
     void applyPalette();
     void updateMarginWidth();
+    // What follows edits, once for a run of them: the margin's width.
+    void afterEdit();
     void zoomBy(int steps);
     void newLineKeepingIndent();
 
@@ -63,6 +67,7 @@ private:
     LineEnd lineEnd_ = LineEnd::CrLf;
     bool forcedModified_ = false;
     int marginDigits_ = 0;
+    bool afterEditQueued_ = false;
 };
 
 } // namespace pw
