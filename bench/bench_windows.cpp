@@ -379,6 +379,11 @@ public:
         editor()->SendScintilla(QsciScintillaBase::SCI_GOTOPOS,
                                 static_cast<unsigned long>(length() / 2));
         paintNow(&window);
+        // A first edit there moves the editor's gap to the caret once; the figures are for
+        // the keys that follow it.
+        QTest::keyClick(editor(), 'x');
+        QTest::keyClick(editor(), Qt::Key_Backspace);
+        paintNow(&window);
         pw::test::setCodeModified(window, false);
         startLength = length();
     }

@@ -215,7 +215,10 @@ void CodeEditor::beginLoad(qsizetype expectedSize, LineEnd lineEnd) {
     setDocument(QsciDocument());
     setUpDocument();
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
-    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(expectedSize + 1));
+    // Room for the text and for editing it: with no gap left, the first key typed would copy
+    // the whole text into a larger buffer.
+    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(expectedSize + expectedSize / 64 +
+                                                           64 * 1024));
 }
 
 void CodeEditor::appendBytes(QByteArrayView bytes) {
