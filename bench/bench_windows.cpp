@@ -12,6 +12,7 @@
 
 #include "core/html/fragments.h"
 #include "core/page_details/page_details_file.h"
+#include "core/text/editor_text.h"
 #include "core/text/text_encoding.h"
 #include "gui/code_window/code_window.h"
 #include "gui/page_details/page_details_window.h"
@@ -30,7 +31,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -82,15 +82,15 @@ QString settingsPath() {
     return benchFolder() + QStringLiteral("/settings.txt");
 }
 
-// The same editor as the code window's, alone in a window of the same size: what Qt itself
-// costs for a text, without any of the program's code.
+// The code window's editor before it was Scintilla (QPlainTextEdit, a text block per line), alone
+// in a window of the same size: the old Open's cost, kept here only to compare against.
 class BareEditorWindow {
 public:
     explicit BareEditorWindow(const CodeWindow& model) {
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         editor = new QPlainTextEdit(&window);
-        editor->setFont(pw::test::codeEditor(model)->font());
+        editor->setFont(pw::test::codeEditor(model)->lexer()->defaultFont());
         editor->setLineWrapMode(QPlainTextEdit::NoWrap);
         editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -214,8 +214,8 @@ BENCHMARK(BM_CreateHtml)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillis
 
 // ---------------------------------------------------------------------------------------------
 // Open HTML into a code window that holds the page Create HTML made, until the file's text is
-// painted. Floors in the same iterations: the raw read plus UTF-8 decode, and that plus the
-// same editor alone taking the text and painting it (Qt's own cost).
+// painted. In the same iterations: the floor, the raw read plus UTF-8 decode; and the old
+// editor (QPlainTextEdit) alone taking the decoded text and painting it, as Open did before.
 
 void BM_OpenHtml(benchmark::State& state) {
     const QByteArray& bytes = cachedSampleHtml(state.range(0) * kMiB);
@@ -261,10 +261,11 @@ void BM_OpenHtml(benchmark::State& state) {
         open += openStep;
         state.SetIterationTime(openStep);
 
-        // The command must have put the whole file into the editor, as the bare editor has it.
+        // The command must have put the whole file into the editor, less its last line end.
         ok = ok && !pw::test::codeModified(*window) && desktop.messages.isEmpty() &&
-             pw::test::codeEditor(*window)->document()->characterCount() ==
-                 bareWindow->editor->document()->characterCount() &&
+             pw::test::codeEditor(*window)->bytes().size() +
+                     pw::finalLineEndLength(bytes) ==
+                 bytes.size() &&
              bareWindow->editor->document()->characterCount() > bytes.size() / 2;
         window.reset();
         bareWindow.reset();
@@ -275,8 +276,8 @@ void BM_OpenHtml(benchmark::State& state) {
     state.counters["command_ms"] = command / n * 1e3;
     state.counters["read_decode_ms"] = readDecode / n * 1e3;
     state.counters["x_read_decode"] = open / readDecode;
-    state.counters["bare_editor_ms"] = editor / n * 1e3;
-    state.counters["x_bare_editor"] = open / editor;
+    state.counters["old_editor_ms"] = editor / n * 1e3;
+    state.counters["x_old_editor"] = open / editor;
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
     QFile::remove(path);
 }
@@ -284,9 +285,9 @@ BENCHMARK(BM_OpenHtml)->Apply(overPageSizes)->MinTime(1.0)->Unit(benchmark::kMil
 
 // ---------------------------------------------------------------------------------------------
 // Save HTML of a window holding the file's text over the file it came from, against a raw write
-// of the same bytes in the same folder, with and without fdatasync. "editor_text" is Qt's own
-// cost of handing out the editor's whole text (QTextDocument::toRawText), which any save of
-// the editor's text pays.
+// of the same bytes in the same folder, with and without fdatasync. "editor_text" is the cost of
+// reaching the editor's whole text as one block of bytes (Scintilla closes its gap), which a
+// save from the editor's buffer pays.
 
 void BM_SaveHtml(benchmark::State& state) {
     const QByteArray& bytes = cachedSampleHtml(state.range(0) * kMiB);
@@ -328,8 +329,12 @@ void BM_SaveHtml(benchmark::State& state) {
             rawSync += nowSeconds() - start;
         };
         const auto editorTextStep = [&] {
+            // The gap is moved to the start first, as an edit there leaves it.
+            pw::test::codeEditor(window)->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0UL);
+            pw::test::codeEditor(window)->SendScintilla(QsciScintillaBase::SCI_ADDTEXT, 1UL, "x");
+            pw::test::codeEditor(window)->SendScintilla(QsciScintillaBase::SCI_UNDO);
             const double start = nowSeconds();
-            const QString text = pw::test::codeEditor(window)->document()->toRawText();
+            const QByteArrayView text = pw::test::codeEditor(window)->bytes();
             editorText += nowSeconds() - start;
             ok = ok && !text.isEmpty();
         };
@@ -364,22 +369,31 @@ BENCHMARK(BM_SaveHtml)->Apply(overPageSizes)->MinTime(2.0)->Unit(benchmark::kMil
 
 class MiddleOfText {
 public:
-    explicit MiddleOfText(qsizetype mebibytes) : window(desktop.platform()) {
-        window.setText(pw::decodeText(cachedSampleHtml(mebibytes * kMiB)));
+    // A page of short lines of the given size, or one line of that many bytes.
+    MiddleOfText(qsizetype bytes, bool oneLine) : window(desktop.platform()) {
+        QByteArray text = cachedSampleHtml(oneLine ? kMiB : bytes);
+        if (oneLine)
+            text = text.left(bytes).replace('\r', ' ').replace('\n', ' ');
+        window.setText(pw::decodeText(text));
         ok = showExposed(&window);
-        QTextCursor cursor(pw::test::codeEditor(window)->document());
-        cursor.setPosition(pw::test::codeEditor(window)->document()->characterCount() / 2);
-        pw::test::codeEditor(window)->setTextCursor(cursor);
+        editor()->SendScintilla(QsciScintillaBase::SCI_GOTOPOS,
+                                static_cast<unsigned long>(length() / 2));
+        paintNow(&window);
+        // A first edit there moves the editor's gap to the caret once; the figures are for
+        // the keys that follow it.
+        QTest::keyClick(editor(), 'x');
+        QTest::keyClick(editor(), Qt::Key_Backspace);
         paintNow(&window);
         pw::test::setCodeModified(window, false);
-        startLength = pw::test::codeEditor(window)->document()->characterCount();
+        startLength = length();
     }
-    int length() const { return pw::test::codeEditor(window)->document()->characterCount(); }
+    pw::CodeEditor* editor() const { return pw::test::codeEditor(window); }
+    qsizetype length() const { return editor()->SendScintilla(QsciScintillaBase::SCI_GETLENGTH); }
 
     RecordingPlatform desktop;
     CodeWindow window;
     bool ok = false;
-    int startLength = 0;
+    qsizetype startLength = 0;
 };
 
 // The edit is the figure; "painted" adds painting the editor's text area afterwards, and
@@ -407,7 +421,7 @@ struct EditTimes {
 };
 
 void BM_InsertAtCaret(benchmark::State& state) {
-    MiddleOfText text(state.range(0));
+    MiddleOfText text(state.range(0) * kMiB, false);
     const QString fragment =
         pw::html::hyperlink(QStringLiteral("page2.htm"), QStringLiteral("The next page"));
     // Put in place by Paste, which replaces the selection as an insert dialog's OK does.
@@ -417,8 +431,8 @@ void BM_InsertAtCaret(benchmark::State& state) {
     for (auto _ : state)
         times.measure(state, pw::test::codeEditor(text.window)->viewport(),
                       [&] { paste->trigger(); });
-    // The fragment's CR LF is one line break inside the editor.
-    const qsizetype added = fragment.size() - 1;
+    // The editor keeps the fragment's CR LF as it is (the page's own line end).
+    const qsizetype added = fragment.toUtf8().size();
     const bool ok = text.ok && pw::test::codeModified(text.window) &&
                     text.length() == text.startLength + added * qsizetype(state.iterations());
     if (!ok)
@@ -427,19 +441,31 @@ void BM_InsertAtCaret(benchmark::State& state) {
 }
 BENCHMARK(BM_InsertAtCaret)->Apply(overPageSizes)->MinTime(0.5)->Unit(benchmark::kMicrosecond);
 
-void BM_TypeOneCharacter(benchmark::State& state) {
-    MiddleOfText text(state.range(0));
+void typeOneCharacter(benchmark::State& state, MiddleOfText& text) {
     EditTimes times;
     for (auto _ : state)
-        times.measure(state, pw::test::codeEditor(text.window)->viewport(),
-                      [&] { QTest::keyClick(pw::test::codeEditor(text.window), 'x'); });
+        times.measure(state, text.editor()->viewport(),
+                      [&] { QTest::keyClick(text.editor(), 'x'); });
     const bool ok = text.ok && pw::test::codeModified(text.window) &&
                     text.length() == text.startLength + qsizetype(state.iterations());
     if (!ok)
         state.SkipWithError("the keys were not typed into the text");
     times.report(state);
 }
+
+void BM_TypeOneCharacter(benchmark::State& state) {
+    MiddleOfText text(state.range(0) * kMiB, false);
+    typeOneCharacter(state, text);
+}
 BENCHMARK(BM_TypeOneCharacter)->Apply(overPageSizes)->MinTime(0.5)->Unit(benchmark::kMicrosecond);
+
+// A page that is one line of a megabyte (minified HTML): the line is laid out again for every
+// key.
+void BM_TypeOnOneLongLine(benchmark::State& state) {
+    MiddleOfText text(1000 * 1000, true);
+    typeOneCharacter(state, text);
+}
+BENCHMARK(BM_TypeOnOneLongLine)->UseManualTime()->MinTime(0.5)->Unit(benchmark::kMillisecond);
 
 // ---------------------------------------------------------------------------------------------
 // The page details file through the page details window's File menu.

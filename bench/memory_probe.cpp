@@ -66,7 +66,7 @@ const std::map<std::string, Scenario>& scenarios() {
              // The editor's own count, so that checking takes no copy of the text.
              const qint64 size = QFileInfo(path).size();
              return desktop.messages.isEmpty() &&
-                    pw::test::codeEditor(window)->document()->characterCount() > size / 2;
+                    pw::test::codeEditor(window)->bytes().size() > size / 2;
          }},
     };
     return table;

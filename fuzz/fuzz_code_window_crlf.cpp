@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The code window speaks CR LF to every other window and to its files, while its editor
-// holds its lines as blocks (U+2029 between them in its raw text). Whatever text comes in (a
-// file read in any encoding, an insert dialog's text), the text read back must have only CR LF
-// line ends, setting the same text again must be recognised as no change (and another text
-// never), and the file written a part at a time must be the whole text's bytes.
+// The code window's editor holds a file's text as UTF-8 with the file's own line ends, and
+// speaks CR LF to every other window. Whatever file comes in, the text read back must have
+// only CR LF line ends (and converting again changes nothing), a chunk cut for the UTF-8
+// check must hold back no more than an incomplete character, and the file written a part at a
+// time must be the whole text's bytes.
 
 #include "core/text/editor_text.h"
 #include "core/text/text_encoding.h"
@@ -16,28 +16,18 @@ using namespace pw;
 
 namespace {
 
-bool onlyCrLf(const QString& text) {
+bool onlyCrLf(QByteArrayView text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('\r') &&
-            (i + 1 == text.size() || text[i + 1] != QLatin1Char('\n')))
+        if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))
             return false;
-        if (text[i] == QLatin1Char('\n') && (i == 0 || text[i - 1] != QLatin1Char('\r')))
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
             return false;
     }
     return true;
 }
 
-// What the editor holds for a text: CR LF, a lone CR and a lone LF each become one block break.
-QString editorRaw(const QString& text) {
-    QString raw = text;
-    raw.replace(QStringLiteral("\r\n"), QString(QChar::ParagraphSeparator));
-    raw.replace(QLatin1Char('\r'), QChar::ParagraphSeparator);
-    raw.replace(QLatin1Char('\n'), QChar::ParagraphSeparator);
-    return raw;
-}
-
-QByteArray streamed(const QString& raw, const TextFormat& format) {
-    FileBytes bytes(raw, format);
+QByteArray streamed(QByteArrayView text, const TextFormat& format, LineEnd finalEnd) {
+    EditorFileBytes bytes(text, format, finalEnd);
     QByteArray file;
     while (const std::optional<QByteArrayView> part = bytes.next())
         file += part->toByteArray();
@@ -47,31 +37,28 @@ QByteArray streamed(const QString& raw, const TextFormat& format) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // The first byte splits the input: a file for the window, then text set over it.
-    const size_t split = size == 0 ? 0 : 1 + size_t(data[0]) % size;
-    const QByteArray file(reinterpret_cast<const char*>(data) + (size ? 1 : 0),
-                          qsizetype(split > 0 ? split - 1 : 0));
-    const QString other = decodeText(
-        QByteArray(reinterpret_cast<const char*>(data) + split, qsizetype(size - split)));
-
+    const QByteArray file(reinterpret_cast<const char*>(data), qsizetype(size));
     const DecodedText opened = decodeFile(file, TextFileKind::Html);
-    const QString raw = editorRaw(opened.text);
-    PW_FUZZ_CHECK(editorLength(opened.text) == raw.size());
-    PW_FUZZ_CHECK(sameEditorText(raw, opened.text));
+    const QByteArray held = opened.text.toUtf8();
 
-    const QString shown = withLineEnds(raw, QLatin1String("\r\n"));
+    const QByteArray shown = convertLineEnds(held, LineEnd::CrLf);
     PW_FUZZ_CHECK(onlyCrLf(shown));
-    PW_FUZZ_CHECK(sameEditorText(raw, shown));
-    PW_FUZZ_CHECK(sameEditorText(raw, other) == (editorRaw(other) == raw));
+    PW_FUZZ_CHECK(convertLineEnds(shown, LineEnd::CrLf) == shown);
+    PW_FUZZ_CHECK(convertLineEnds(convertLineEnds(held, LineEnd::Lf), LineEnd::CrLf) == shown);
+
+    const qsizetype complete = completeUtf8Length(file);
+    PW_FUZZ_CHECK(complete <= file.size() && file.size() - complete <= 3);
+    if (QByteArrayView(file).isValidUtf8())
+        PW_FUZZ_CHECK(QByteArrayView(file).first(complete).isValidUtf8());
 
     // Written in the file's own format when it holds the text, else as the window saves it.
     TextFormat format = opened.format;
-    if (!canEncode(raw, format))
+    if (!canEncode(opened.text, format))
         format = TextFormat{FileEncoding::Utf8, {}, format.lineEnd, true};
-    const QLatin1String lineEnd = lineEndText(format.lineEnd);
+    const LineEnd finalEnd = finalLineEnd(file, opened.format.encoding).value_or(format.lineEnd);
     const std::optional<QByteArray> whole =
-        encodeFile(withLineEnds(raw, lineEnd) + lineEnd, format);
+        encodeFile(QString(opened.text + lineEndText(finalEnd)), format);
     PW_FUZZ_CHECK(whole.has_value());
-    PW_FUZZ_CHECK(streamed(raw, format) == *whole);
+    PW_FUZZ_CHECK(streamed(held, format, finalEnd) == *whole);
     return 0;
 }

@@ -360,6 +360,10 @@ Stattdessen als UTF-8 speichern?</translation>
         <source>Insert &amp;Break</source>
         <translation>&amp;Zeilenumbruch einfügen</translation>
     </message>
+    <message>
+        <source>&amp;View in Browser</source>
+        <translation>Im &amp;Browser ansehen</translation>
+    </message>
 </context>
 <context>
     <name>pw::CommandLine</name>

@@ -2,16 +2,14 @@
 #include "code_window_fixture.h"
 
 #include "support/code_window_probe.h"
+#include "core/text/editor_text.h"
 #include "support/test_util.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QPlainTextEdit>
 #include <QTest>
-#include <QTextCursor>
-#include <QTextDocument>
 
 #include <utility>
 
@@ -23,7 +21,7 @@ bool CodeWindowFixture::showActive() {
     return QTest::qWaitForWindowActive(&w);
 }
 
-QPlainTextEdit* CodeWindowFixture::editor() const {
+CodeEditor* CodeWindowFixture::editor() const {
     return codeEditor(w);
 }
 
@@ -83,51 +81,48 @@ RecordingPlatform::AskedDialog CodeWindowFixture::nextDialog() {
 }
 
 void setMarkedText(CodeWindowFixture& f, const QString& marked) {
-    QString plain;
-    int position = 0;
-    int anchor = -1;
-    int caret = -1;
-    for (qsizetype i = 0; i < marked.size(); ++i) {
-        const QChar c = marked.at(i);
-        if (c == QLatin1Char('|')) {
-            anchor = caret = position;
-        } else if (c == QLatin1Char('[')) {
-            anchor = position;
-        } else if (c == QLatin1Char(']')) {
-            caret = position;
-        } else {
-            plain += c;
-            if (c == QLatin1Char('\r') && i + 1 < marked.size() &&
-                marked.at(i + 1) == QLatin1Char('\n'))
-                plain += marked.at(++i);
-            ++position;
-        }
-    }
+    // The markers are found in the text as the editor holds it: UTF-8 with the window's line
+    // ends.
+    QString plain = marked;
+    plain.remove(QLatin1Char('|')).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    const auto bytesBefore = [&](QChar marker) -> long {
+        const qsizetype at = marked.indexOf(marker);
+        if (at < 0)
+            return -1;
+        QString before = marked.left(at);
+        before.remove(QLatin1Char('|')).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+        f.w.setText(before);
+        return long(f.editor()->bytes().size());
+    };
+    const long bar = bytesBefore(QLatin1Char('|'));
+    const long open = bytesBefore(QLatin1Char('['));
+    const long close = bytesBefore(QLatin1Char(']'));
     f.w.setText(plain);
-    QTextCursor cursor(f.editor()->document());
-    cursor.setPosition(anchor < 0 ? 0 : anchor);
-    cursor.setPosition(caret < 0 ? 0 : caret, QTextCursor::KeepAnchor);
-    f.editor()->setTextCursor(cursor);
+    const long anchor = bar >= 0 ? bar : std::max(open, 0L);
+    const long caret = bar >= 0 ? bar : std::max(close, 0L);
+    f.editor()->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(anchor),
+                              caret);
+    // As a click would, the caret's column is the one Up and Down keep.
+    f.editor()->SendScintilla(QsciScintillaBase::SCI_CHOOSECARETX);
 }
 
 QString markedText(const CodeWindowFixture& f) {
-    QString raw = f.editor()->document()->toRawText();
-    const QTextCursor cursor = f.editor()->textCursor();
-    const int anchor = cursor.anchor();
-    const int caret = cursor.position();
+    QByteArray raw = f.editor()->bytes().toByteArray();
+    const auto anchor = qsizetype(f.editor()->SendScintilla(QsciScintillaBase::SCI_GETANCHOR));
+    const auto caret = qsizetype(f.editor()->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
     if (anchor == caret) {
-        raw.insert(caret, QLatin1Char('|'));
+        raw.insert(caret, '|');
     } else {
         // The later marker goes in first so the earlier position stays valid.
         if (anchor > caret) {
-            raw.insert(anchor, QLatin1Char('['));
-            raw.insert(caret, QLatin1Char(']'));
+            raw.insert(anchor, '[');
+            raw.insert(caret, ']');
         } else {
-            raw.insert(caret, QLatin1Char(']'));
-            raw.insert(anchor, QLatin1Char('['));
+            raw.insert(caret, ']');
+            raw.insert(anchor, '[');
         }
     }
-    return raw.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
+    return QString::fromUtf8(convertLineEnds(raw, LineEnd::CrLf));
 }
 
 QString describe(const Message& message) {

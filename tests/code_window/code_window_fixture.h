@@ -2,13 +2,13 @@
 #pragma once
 
 #include "gui/code_window/code_window.h"
+#include "gui/editor/code_editor.h"
 #include "support/recording_platform.h"
 
 #include <QString>
 #include <QTemporaryDir>
 
 class QAction;
-class QPlainTextEdit;
 
 namespace pw::test {
 
@@ -28,7 +28,7 @@ struct CodeWindowFixture {
     // Shows the window and makes it the active one, so its shortcuts work.
     bool showActive();
 
-    QPlainTextEdit* editor() const;
+    CodeEditor* editor() const;
     QAction* action(const QString& name) const;
     void trigger(const QString& name);
     bool modified() const;
@@ -53,9 +53,10 @@ inline const QString kSaveItem = QStringLiteral("mnuHTMLFileItem2");
 inline const QString kSaveAsItem = QStringLiteral("mnuHTMLFileItem3");
 inline const QString kPrintItem = QStringLiteral("mnuHTMLFileItem4");
 inline const QString kCloseItem = QStringLiteral("mnuHTMLFileItem5");
+inline const QString kViewItem = QStringLiteral("mnuHTMLFileViewInBrowser");
 
 // Sets the text from a marked form: "|" is the caret, "[" and "]" enclose the selection (the
-// caret at "]"). Line breaks count as one position, as in the editor.
+// caret at "]").
 void setMarkedText(CodeWindowFixture& f, const QString& marked);
 // The text with CR LF line ends and the caret or selection marked as above.
 QString markedText(const CodeWindowFixture& f);

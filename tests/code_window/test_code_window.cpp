@@ -4,6 +4,7 @@
 #include "code_window_fixture.h"
 #include "core/html/fragments.h"
 #include "gui/dialogs/insert_dialog.h"
+#include "gui/editor/code_editor.h"
 #include "gui/layout/form_layout.h"
 #include "gui/platform/qt_platform.h"
 #include "support/test_util.h"
@@ -15,12 +16,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPlainTextEdit>
+#include <QFontDatabase>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextLayout>
+#include <algorithm>
 #include <QTimer>
 #include <cmath>
 
@@ -91,14 +91,17 @@ void TestCodeWindow::loadedWindow() {
     QCOMPARE(f.w.text(), QString());
     QVERIFY(!f.modified());
     QCOMPARE(f.w.windowTitle(), QStringLiteral("Pagewright - Untitled"));
-    QPlainTextEdit* editor = f.editor();
+    CodeEditor* editor = f.editor();
     QVERIFY(editor);
 
     // Created at 120, 120 with 14415 x 6495 twips.
     QCOMPARE(f.editor()->geometry(),
              QRect(twipsToPixelsX(&f.w, 120), twipsToPixelsY(&f.w, 120),
                    twipsToPixelsX(&f.w, 14415), twipsToPixelsY(&f.w, 6495)));
-    QCOMPARE(f.editor()->font().pointSizeF(), 9.75);
+    // The code font is the desktop's fixed-width font at its size.
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QCOMPARE(f.editor()->lexer()->font(QsciLexerHTML::Tag).family(), fixed.family());
+    QCOMPARE(f.editor()->lexer()->font(QsciLexerHTML::Tag).pointSizeF(), fixed.pointSizeF());
     QCOMPARE(f.editor()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(f.editor()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 
@@ -126,19 +129,22 @@ void TestCodeWindow::longLinesAreNotWrapped() {
     f.w.setText(QString(3000, QLatin1Char('x')));
     QVERIFY(f.showActive());
     QTRY_VERIFY(f.editor()->horizontalScrollBar()->maximum() > 0);
-    const QTextBlock block = f.editor()->document()->firstBlock();
-    QVERIFY(block.layout());
-    QCOMPARE(block.layout()->lineCount(), 1);
+    QCOMPARE(f.editor()->SendScintilla(QsciScintillaBase::SCI_WRAPCOUNT, 0UL), 1L);
 }
 
 void TestCodeWindow::menuBar() {
     CodeWindowFixture f;
     const QList<QAction*> menus = f.w.findChild<QMenuBar*>(QStringLiteral("menuBar"))->actions();
+    // Each menu's own items come first; anything added follows a separator.
     QStringList seen;
-    for (const QAction* menu : menus)
+    for (const QAction* menu : menus) {
+        const QList<QAction*> items = menu->menu()->actions();
+        const auto separator = std::find_if(items.cbegin(), items.cend(),
+                                            [](const QAction* item) { return item->isSeparator(); });
         seen << QStringLiteral("%1 %2 %3")
                     .arg(menu->menu()->objectName(), menu->menu()->title())
-                    .arg(menu->menu()->actions().size());
+                    .arg(separator - items.cbegin());
+    }
     QCOMPARE(seen,
              (QStringList{"mnuHTMLFile &File HTML 6", "mnuEdit &Edit 3", "mnuCode Insert HTML 5"}));
 }
@@ -317,12 +323,12 @@ void TestCodeWindow::lineBreaks() {
     CodeWindowFixture whole;
     whole.w.setText(input);
     QCOMPARE(whole.w.text(), text);
-    QCOMPARE(whole.editor()->document()->blockCount(), lines);
+    QCOMPARE(whole.editor()->lines(), lines);
 
     CodeWindowFixture inserted;
     inserted.insert(input);
     QCOMPARE(inserted.w.text(), text);
-    QCOMPARE(inserted.editor()->document()->blockCount(), lines);
+    QCOMPARE(inserted.editor()->lines(), lines);
 }
 
 void TestCodeWindow::settingTheSameTextIsNoChange_data() {
@@ -613,9 +619,14 @@ void TestCodeWindow::clipboardKeysUseTheEditMenu() {
 void TestCodeWindow::contextMenuIsTheEditMenu() {
     CodeWindowFixture f;
     QCOMPARE(f.editor()->contextMenuPolicy(), Qt::ActionsContextMenu);
-    QCOMPARE(f.editor()->actions(), (QList<QAction*>{f.action(QStringLiteral("mnuEditItem0")),
-                                                     f.action(QStringLiteral("mnuEditItem1")),
-                                                     f.action(QStringLiteral("mnuEditItem2"))}));
+    // The Edit menu's own commands first, then the editor's and the Insert HTML ones.
+    const QList<QAction*> offered = f.editor()->actions();
+    QCOMPARE(offered.mid(0, 3), (QList<QAction*>{f.action(QStringLiteral("mnuEditItem0")),
+                                                 f.action(QStringLiteral("mnuEditItem1")),
+                                                 f.action(QStringLiteral("mnuEditItem2"))}));
+    for (const char* name : {"mnuEditUndo", "mnuEditRedo", "mnuEditFind", "mnuEditReplace",
+                             "mnuEditGoToLine", "mnuInsertItem0", "mnuInsertItem4"})
+        QVERIFY2(offered.contains(f.action(QLatin1String(name))), name);
 }
 
 void TestCodeWindow::systemClipboard() {

@@ -7,10 +7,8 @@
 
 #include <QAction>
 #include <QDir>
-#include <QPlainTextEdit>
 #include <QStringEncoder>
 #include <QTest>
-#include <QTextCursor>
 #include <QTimer>
 
 #include <functional>
@@ -311,17 +309,16 @@ void TestHtmlFileCommands::openDecodesTheFile_data() {
     QTest::newRow("empty file") << QByteArray() << "";
     QTest::newRow("only a line end") << QByteArray("\r\n") << "";
     QTest::newRow("two line ends: one stays") << QByteArray("x\n\n") << "x\r\n";
-    // The editor keeps a line separator as a character, so it is saved as it came; a
-    // paragraph separator and the two characters it marks frames with are line breaks to it.
+    // The editor keeps every character but CR and LF as itself, so it is saved as it came.
     QTest::newRow("line separator kept") << QByteArray("a\xE2\x80\xA8"
                                                        "b")
                                          << QStringLiteral(u"a\u2028b");
-    QTest::newRow("paragraph separator and frame marks become line breaks")
+    QTest::newRow("paragraph separator and noncharacters kept")
         << QByteArray("a\xE2\x80\xA9"
                       "b\xEF\xB7\x90"
                       "c\xEF\xB7\x91"
                       "d")
-        << QStringLiteral("a\r\nb\r\nc\r\nd");
+        << QStringLiteral(u"a\u2029b\uFDD0c\uFDD1d");
 }
 
 void TestHtmlFileCommands::openDecodesTheFile() {
@@ -368,6 +365,20 @@ void TestHtmlFileCommands::openSaveGivesTheSameBytes_data() {
                     << sample.encode(added + text + lineEnd);
             }
         }
+        // A file that mixes line ends keeps each of them; lines typed take the first one's.
+        QString mixed = sample.lines.first();
+        const QString ends[] = {QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral("\r")};
+        for (qsizetype i = 1; i < sample.lines.size(); ++i)
+            mixed += ends[(i - 1) % 3] + sample.lines.at(i);
+        for (const bool final : {true, false}) {
+            QTest::addRow("%s, mixed, %s", sample.name,
+                          final ? "final CR LF" : "no final line end")
+                << sample.encode(mixed + (final ? QStringLiteral("\r\n") : QString()))
+                << sample.lines.join(QStringLiteral("\r\n"))
+                << sample.encode(mixed + (final ? QStringLiteral("\r\n") : QStringLiteral("\n")))
+                << sample.encode(sample.lines.last() + QStringLiteral("\n") + mixed +
+                                 (final ? QStringLiteral("\r\n") : QStringLiteral("\n")));
+        }
     }
 }
 
@@ -387,12 +398,15 @@ void TestHtmlFileCommands::openSaveGivesTheSameBytes() {
     QVERIFY(!f.modified());
     f.trigger(kSaveItem);
     QCOMPARE(readBytes(file), resaved);
+    // The browser shows the saved file itself, and an edited text as Save would write it.
+    f.trigger(kViewItem);
+    QCOMPARE(f.rec.openedUrls.value(0).url, QUrl::fromLocalFile(file));
 
     // An edit keeps the encoding and the line ends, through Save As too.
-    QTextCursor cursor = f.editor()->textCursor();
-    cursor.movePosition(QTextCursor::Start);
-    f.editor()->setTextCursor(cursor);
+    f.editor()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTSTART);
     f.insert(shown.section(QStringLiteral("\r\n"), -1) + QStringLiteral("\n"));
+    f.trigger(kViewItem);
+    QCOMPARE(f.rec.openedUrls.value(1).bytes.value_or("<no file>"), edited);
     f.trigger(kSaveAsItem);
     QCOMPARE(readBytes(copy), edited);
     QCOMPARE(readBytes(file), resaved);

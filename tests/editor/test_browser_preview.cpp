@@ -23,10 +23,9 @@ using pw::test::RecordingPlatform;
 
 namespace {
 
-// The page's text as the editor's raw text holds it, stored as the page was: Windows-1252 with
-// CR LF, so the bytes Save writes differ from the text's own UTF-8.
-const QString kRaw =
-    QString::fromUtf8("<P>Caf\xc3\xa9 <IMG SRC=\"pic.png\"></P>\xe2\x80\xa9</BODY>");
+// The page's text as the editor holds it (UTF-8, the file's own line ends), stored as the page
+// was: Windows-1252 with CR LF, so the bytes Save writes differ from the editor's own.
+const QByteArray kText("<P>Caf\xc3\xa9 <IMG SRC=\"pic.png\"></P>\r\n</BODY>");
 
 TextFormat pageFormat() {
     TextFormat format;
@@ -38,7 +37,7 @@ TextFormat pageFormat() {
 // What Save writes for the text, made as Save makes it.
 BytesProducer saveBytes() {
     return [] {
-        auto bytes = std::make_shared<FileBytes>(kRaw, pageFormat());
+        auto bytes = std::make_shared<EditorFileBytes>(kText, pageFormat(), LineEnd::CrLf);
         return BytesSource([bytes] { return bytes->next(); });
     };
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's commands on a real QsciScintilla, through their real dialogs and real keys.
 #include "gui/editor/editor_commands.h"
-#include "gui/editor/qsci_include.h"
+#include "gui/editor/qsci.h"
 #include "support/modal_run.h"
 #include "support/recording_platform.h"
 
@@ -420,6 +420,8 @@ void TestEditorCommands::enabledState() {
             break;
         }
     }
+    // The actions follow a change once it has been made, after the change's own event.
+    QCoreApplication::processEvents();
     QCOMPARE(e.action("mnuEditUndo")->isEnabled(), undo);
     QCOMPARE(e.action("mnuEditRedo")->isEnabled(), redo);
     QCOMPARE(e.action("mnuEditSelectAll")->isEnabled(), selectAll);

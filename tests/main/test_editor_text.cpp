@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The code window's text as a file, without a window: the editor's raw text (blocks separated
-// by U+2029) must reach the file as the same bytes whether it is written whole or streamed in
-// the writer's pieces.
+// The code editor's text as a file, without a window: its UTF-8 bytes with the file's own line
+// ends, converted and written in the writer's pieces, must give the file's bytes.
 
 #include "core/text/editor_text.h"
 #include "core/text/text_encoding.h"
@@ -15,10 +14,8 @@ Q_DECLARE_METATYPE(pw::LineEnd)
 
 namespace {
 
-const QChar kBreak = QChar::ParagraphSeparator;
-
-QByteArray streamed(const QString& raw, const TextFormat& format) {
-    FileBytes bytes(raw, format);
+QByteArray streamed(QByteArrayView text, const TextFormat& format, LineEnd finalEnd) {
+    EditorFileBytes bytes(text, format, finalEnd);
     QByteArray file;
     int parts = 0;
     while (const std::optional<QByteArrayView> part = bytes.next()) {
@@ -29,22 +26,18 @@ QByteArray streamed(const QString& raw, const TextFormat& format) {
     return file;
 }
 
-// A large page: lines of mixed text, a surrogate pair put where the 16 KiB pieces and the
-// 256 KiB pieces of the other encodings end, so a pair that a piece would split must move whole.
-QString largeRaw(bool ascii) {
-    QString line = ascii ? QStringLiteral("<P>plain line of text</P>")
-                         : QStringLiteral("<P>caf\u00E9 \u20AC na\u00EFve \u2014 line</P>");
-    QString raw;
-    while (raw.size() < 3 * 1024 * 1024)
-        raw += line + kBreak;
-    if (!ascii) {
-        for (const qsizetype at : {qsizetype(16 * 1024 - 1), qsizetype(256 * 1024 - 1),
-                                   qsizetype(1024 * 1024 + 16 * 1024 - 1)}) {
-            raw[at] = QChar(char16_t(0xD83D));
-            raw[at + 1] = QChar(char16_t(0xDE00));
-        }
-    }
-    return raw;
+// A large page with a four-byte character wherever a quarter-megabyte piece would end, so a
+// piece that splits a character must hold its start back.
+QByteArray largeText(bool ascii) {
+    const QByteArray line = ascii ? QByteArray("<P>plain line of text</P>\r\n")
+                                  : QByteArray("<P>caf\xC3\xA9 \xE2\x82\xAC line</P>\n");
+    QByteArray text;
+    while (text.size() < 3 * 1024 * 1024)
+        text += line;
+    if (!ascii)
+        for (const qsizetype at : {qsizetype(256 * 1024 - 2), qsizetype(512 * 1024 - 1)})
+            text.replace(at, 4, "\xF0\x9F\x98\x80");
+    return text;
 }
 
 } // namespace
@@ -52,84 +45,148 @@ QString largeRaw(bool ascii) {
 class TestEditorText : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void lineEndsReplaceBreaksOnly_data();
-    void lineEndsReplaceBreaksOnly();
+    void convertLineEnds_data();
+    void convertLineEnds();
+    void lineEndsOfAFile_data();
+    void lineEndsOfAFile();
+    void completeUtf8Length_data();
+    void completeUtf8Length();
     void fileBytes_data();
     void fileBytes();
 };
 
-void TestEditorText::lineEndsReplaceBreaksOnly_data() {
-    QTest::addColumn<QString>("raw");
-    QTest::addColumn<QString>("lineEnd");
-    QTest::addColumn<QString>("expected");
-    const QString crlf = QStringLiteral("\r\n");
-    QTest::newRow("no break") << QStringLiteral("a\rb\nc") << crlf << QStringLiteral("a\rb\nc");
-    QTest::newRow("crlf") << (QStringLiteral("a") + kBreak + QStringLiteral("b")) << crlf
-                          << QStringLiteral("a\r\nb");
-    QTest::newRow("lf, break at both ends")
-        << (QString(kBreak) + QStringLiteral("x") + kBreak) << QStringLiteral("\n")
-        << QStringLiteral("\nx\n");
-    QTest::newRow("others untouched")
-        << (QStringLiteral("\u00A0\u2028") + kBreak + kBreak) << crlf
-        << QStringLiteral("\u00A0\u2028\r\n\r\n");
+void TestEditorText::convertLineEnds_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<LineEnd>("lineEnd");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("mixed to CR LF") << QByteArray("a\rb\nc\r\nd") << LineEnd::CrLf
+                                    << QByteArray("a\r\nb\r\nc\r\nd");
+    QTest::newRow("CR CR LF is two") << QByteArray("a\r\r\nb") << LineEnd::Lf
+                                     << QByteArray("a\n\nb");
+    QTest::newRow("LF CR is two") << QByteArray("a\n\rb") << LineEnd::Cr << QByteArray("a\r\rb");
+    QTest::newRow("CR at the very end") << QByteArray("a\r") << LineEnd::CrLf
+                                        << QByteArray("a\r\n");
+    QTest::newRow("others untouched, NUL kept")
+        << QByteArray("\xC2\xA0\xE2\x80\xA8x\0y", 8) << LineEnd::CrLf
+        << QByteArray("\xC2\xA0\xE2\x80\xA8x\0y", 8);
 }
 
-void TestEditorText::lineEndsReplaceBreaksOnly() {
-    QFETCH(QString, raw);
-    QFETCH(QString, lineEnd);
-    QFETCH(QString, expected);
-    QCOMPARE(withLineEnds(raw, QLatin1String(lineEnd.toLatin1())), expected);
+void TestEditorText::convertLineEnds() {
+    QFETCH(QByteArray, text);
+    QFETCH(LineEnd, lineEnd);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(pw::convertLineEnds(text, lineEnd), expected);
+}
+
+void TestEditorText::lineEndsOfAFile_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<FileEncoding>("encoding");
+    QTest::addColumn<LineEnd>("first");
+    QTest::addColumn<int>("finalLength");
+    QTest::addColumn<int>("final"); // -1: none
+    QTest::newRow("none") << QByteArray("abc") << FileEncoding::Utf8 << LineEnd::CrLf << 0 << -1;
+    QTest::newRow("LF then CR LF") << QByteArray("a\nb\r\n") << FileEncoding::Utf8 << LineEnd::Lf
+                                   << 2 << int(LineEnd::CrLf);
+    QTest::newRow("CR then LF") << QByteArray("a\rb\n") << FileEncoding::Windows1252
+                                << LineEnd::Cr << 1 << int(LineEnd::Lf);
+    QTest::newRow("ends with CR") << QByteArray("a\r\nb\r") << FileEncoding::Utf8
+                                  << LineEnd::CrLf << 1 << int(LineEnd::Cr);
+    QTest::newRow("UTF-16 LE ends with CR LF")
+        << QByteArray("\xFF\xFEx\0\r\0\n\0", 8) << FileEncoding::Utf16LE << LineEnd::CrLf << 0
+        << int(LineEnd::CrLf);
+    QTest::newRow("UTF-16 BE: a character ending in 0A is none")
+        << QByteArray("\xFE\xFF\x01\x0A", 4) << FileEncoding::Utf16BE << LineEnd::CrLf << 0 << -1;
+}
+
+void TestEditorText::lineEndsOfAFile() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(FileEncoding, encoding);
+    QFETCH(LineEnd, first);
+    QFETCH(int, finalLength);
+    QFETCH(int, final);
+    // The first two read the editor's UTF-8 (which a UTF-16 file never is); the last reads
+    // the file.
+    if (encoding != FileEncoding::Utf16LE && encoding != FileEncoding::Utf16BE) {
+        QCOMPARE(firstLineEnd(bytes), first);
+        QCOMPARE(finalLineEndLength(bytes), qsizetype(finalLength));
+    }
+    const std::optional<LineEnd> found = finalLineEnd(bytes, encoding);
+    QCOMPARE(found ? int(*found) : -1, final);
+}
+
+void TestEditorText::completeUtf8Length_data() {
+    QTest::addColumn<QByteArray>("chunk");
+    QTest::addColumn<int>("complete");
+    QTest::newRow("ASCII") << QByteArray("abc") << 3;
+    QTest::newRow("empty") << QByteArray() << 0;
+    QTest::newRow("whole two-byte character") << QByteArray("a\xC3\xA9") << 3;
+    QTest::newRow("lead byte of two held back") << QByteArray("a\xC3") << 1;
+    QTest::newRow("two of three held back") << QByteArray("a\xE2\x82") << 1;
+    QTest::newRow("three of four held back") << QByteArray("a\xF0\x9F\x98") << 1;
+    QTest::newRow("whole four-byte character") << QByteArray("\xF0\x9F\x98\x80") << 4;
+    // Invalid bytes are left for the validity check to refuse.
+    QTest::newRow("stray continuation bytes") << QByteArray("a\x80\x80\x80\x80") << 5;
+}
+
+void TestEditorText::completeUtf8Length() {
+    QFETCH(QByteArray, chunk);
+    QFETCH(int, complete);
+    QCOMPARE(pw::completeUtf8Length(chunk), qsizetype(complete));
 }
 
 void TestEditorText::fileBytes_data() {
-    QTest::addColumn<QString>("raw");
+    QTest::addColumn<QByteArray>("text");
     QTest::addColumn<FileEncoding>("encoding");
     QTest::addColumn<QByteArray>("charset");
-    QTest::addColumn<LineEnd>("lineEnd");
+    QTest::addColumn<LineEnd>("finalEnd");
     QTest::addColumn<QByteArray>("expected"); // empty: the whole text encoded at once
 
-    const QString ab = QStringLiteral("a") + kBreak + QStringLiteral("\u00E9");
-    QTest::newRow("utf-8 crlf") << ab << FileEncoding::Utf8 << QByteArray() << LineEnd::CrLf
-                                << QByteArray("a\r\n\xC3\xA9\r\n");
-    QTest::newRow("utf-8 mark lf") << ab << FileEncoding::Utf8Bom << QByteArray() << LineEnd::Lf
-                                   << QByteArray("\xEF\xBB\xBF" "a\n\xC3\xA9\n");
-    QTest::newRow("empty") << QString() << FileEncoding::Utf8 << QByteArray() << LineEnd::Cr
+    const QByteArray ab("a\r\n\xC3\xA9\nb");
+    QTest::newRow("UTF-8 as it is") << ab << FileEncoding::Utf8 << QByteArray() << LineEnd::CrLf
+                                    << QByteArray("a\r\n\xC3\xA9\nb\r\n");
+    QTest::newRow("UTF-8 with mark, ending in LF")
+        << ab << FileEncoding::Utf8Bom << QByteArray() << LineEnd::Lf
+        << QByteArray("\xEF\xBB\xBF"
+                      "a\r\n\xC3\xA9\nb\n");
+    QTest::newRow("empty") << QByteArray() << FileEncoding::Utf8 << QByteArray() << LineEnd::Cr
                            << QByteArray("\r");
-    QTest::newRow("windows-1252 cr") << ab << FileEncoding::Windows1252 << QByteArray()
-                                     << LineEnd::Cr << QByteArray("a\r\xE9\r");
-    QTest::newRow("utf-16le") << ab << FileEncoding::Utf16LE << QByteArray() << LineEnd::CrLf
-                              << QByteArray("\xFF\xFE" "a\0\r\0\n\0\xE9\0\r\0\n\0", 14);
-    QTest::newRow("large utf-8") << largeRaw(false) << FileEncoding::Utf8 << QByteArray()
+    QTest::newRow("empty Windows-1252") << QByteArray() << FileEncoding::Windows1252
+                                        << QByteArray() << LineEnd::Lf << QByteArray("\n");
+    QTest::newRow("Windows-1252") << ab << FileEncoding::Windows1252 << QByteArray()
+                                  << LineEnd::Cr << QByteArray("a\r\n\xE9\nb\r");
+    QTest::newRow("UTF-16 LE") << QByteArray("a\n\xC3\xA9") << FileEncoding::Utf16LE
+                               << QByteArray() << LineEnd::CrLf
+                               << QByteArray("\xFF\xFE"
+                                             "a\0\n\0\xE9\0\r\0\n\0",
+                                             12);
+    QTest::newRow("large UTF-8") << largeText(false) << FileEncoding::Utf8 << QByteArray()
                                  << LineEnd::CrLf << QByteArray();
-    QTest::newRow("large utf-8 mark lf") << largeRaw(false) << FileEncoding::Utf8Bom
-                                         << QByteArray() << LineEnd::Lf << QByteArray();
-    QTest::newRow("large utf-16be") << largeRaw(false) << FileEncoding::Utf16BE << QByteArray()
-                                    << LineEnd::CrLf << QByteArray();
-    QTest::newRow("large windows-1252") << largeRaw(true) << FileEncoding::Windows1252
+    QTest::newRow("large UTF-16 BE, characters across pieces")
+        << largeText(false) << FileEncoding::Utf16BE << QByteArray() << LineEnd::Lf
+        << QByteArray();
+    QTest::newRow("large Windows-1252") << largeText(true) << FileEncoding::Windows1252
                                         << QByteArray() << LineEnd::CrLf << QByteArray();
     QTest::newRow("named charset with a state")
-        << (QStringLiteral("\u65E5\u672C") + kBreak + QStringLiteral("ab\u8A9E"))
-        << FileEncoding::Named << QByteArray("ISO-2022-JP") << LineEnd::CrLf << QByteArray();
+        << QByteArray("\xE6\x97\xA5\xE6\x9C\xAC\r\nab\xE8\xAA\x9E") << FileEncoding::Named
+        << QByteArray("ISO-2022-JP") << LineEnd::CrLf << QByteArray();
 }
 
 void TestEditorText::fileBytes() {
-    QFETCH(QString, raw);
+    QFETCH(QByteArray, text);
     QFETCH(FileEncoding, encoding);
     QFETCH(QByteArray, charset);
-    QFETCH(LineEnd, lineEnd);
+    QFETCH(LineEnd, finalEnd);
     QFETCH(QByteArray, expected);
     TextFormat format;
     format.encoding = encoding;
     format.charset = charset;
-    format.lineEnd = lineEnd;
     if (expected.isEmpty()) {
-        const QLatin1String end = lineEndText(lineEnd);
         const std::optional<QByteArray> whole =
-            encodeFile(QString(withLineEnds(raw, end) + end), format);
+            encodeFile(QString(QString::fromUtf8(text) + lineEndText(finalEnd)), format);
         QVERIFY(whole);
         expected = *whole;
     }
-    QCOMPARE(streamed(raw, format), expected);
+    QCOMPARE(streamed(text, format, finalEnd), expected);
 }
 
 QTEST_GUILESS_MAIN(TestEditorText)

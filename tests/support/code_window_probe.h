@@ -1,25 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "gui/editor/code_editor.h"
+
 #include <QAction>
-#include <QPlainTextEdit>
 #include <QString>
-#include <QTextDocument>
 
 // The HTML code window as tests and benchmarks reach it: its editor and its menu commands,
 // found by object name, the way accessibility tools find them.
 namespace pw::test {
 
-inline QPlainTextEdit* codeEditor(const QWidget& codeWindow) {
-    return codeWindow.findChild<QPlainTextEdit*>(QStringLiteral("txtHTML"));
+inline CodeEditor* codeEditor(const QWidget& codeWindow) {
+    return codeWindow.findChild<CodeEditor*>(QStringLiteral("txtHTML"));
 }
 
 inline bool codeModified(const QWidget& codeWindow) {
-    return codeEditor(codeWindow)->document()->isModified();
+    return codeEditor(codeWindow)->isTextModified();
 }
 
 inline void setCodeModified(const QWidget& codeWindow, bool modified) {
-    codeEditor(codeWindow)->document()->setModified(modified);
+    codeEditor(codeWindow)->setTextModified(modified);
 }
 
 // Runs a menu command, e.g. "mnuHTMLFileItem2"; a name that is not there is a fatal error.

@@ -25,6 +25,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTranslator>
 #include <QXmlStreamReader>
@@ -286,7 +287,10 @@ void TestTranslations::accessKeysDifferInEachPlace() {
     QFETCH(Scenario, scenario);
     loadTranslations(QLocale(QStringLiteral("de_DE")));
     const QList<Shown> german = run(scenario);
-    // A menu's items share a place; so do the menu titles, and a form's captions.
+    // A menu's items share a place (an item's name starts with its menu's); so do the menu
+    // titles, and a form's captions.
+    static const QRegularExpression menuOf(
+        QStringLiteral("^mnu(HTMLFile|TextFile|Edit|Insert)"));
     QHash<QString, QStringList> texts; // by place and key
     for (const Shown& shown : german) {
         const qsizetype amp = shown.text.indexOf(QLatin1Char('&'));
@@ -297,8 +301,8 @@ void TestTranslations::accessKeysDifferInEachPlace() {
         QString place = QStringLiteral("form");
         if (shown.where.endsWith(QStringLiteral(" title")))
             place = QStringLiteral("menu bar");
-        else if (shown.where.contains(QStringLiteral("Item")))
-            place = shown.where.left(shown.where.indexOf(QStringLiteral("Item")));
+        else if (const QRegularExpressionMatch menu = menuOf.match(shown.where); menu.hasMatch())
+            place = menu.captured();
         texts[place + QLatin1Char(' ') + shown.text.at(amp + 1).toLower()] << shown.text;
     }
     QStringList clashes;

@@ -3,16 +3,13 @@
 
 #include "core/app_texts.h"
 #include "core/text/editor_text.h"
+#include "gui/editor/code_editor.h"
 #include "gui/layout/form_layout.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMenuBar>
-#include <QPlainTextEdit>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -45,23 +42,21 @@ CodeWindow::CodeWindow(Platform& platform, QWidget* parent) : QDialog(parent), p
     clientArea->setObjectName(QStringLiteral("clientArea"));
     layout->addWidget(clientArea);
 
-    editor_ = new QPlainTextEdit(clientArea);
+    editor_ = new CodeEditor(clientArea);
     editor_->setObjectName(QStringLiteral("txtHTML"));
     editor_->setAccessibleName(tr("HTML code"));
-    editor_->setFont(sansFont(9.75));
-    // Generated pages indent with one TAB; four blanks' width keeps them readable.
-    editor_->setTabStopDistance(QFontMetricsF(editor_->font()).horizontalAdvance(QLatin1Char(' ')) *
-                                4);
-    editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     editor_->installEventFilter(this);
+    connect(editor_, &CodeEditor::edited, this, &CodeWindow::changed);
+    connect(editor_, &CodeEditor::textModifiedChanged, this, &CodeWindow::changed);
     placeInTwips(editor_, 120, 120, 14415, 6495);
 
+    commands_ = new EditorCommands(platform_, *editor_, this);
+    // A new document or a new save point is nothing Scintilla reports as an edit.
+    connect(editor_, &CodeEditor::textModifiedChanged, commands_, &EditorCommands::updateActions);
     buildMenus();
-    // The editor's own context menu would reach the system clipboard directly.
+    // The editor's own context menu would reach the system clipboard directly; it shows the
+    // window's actions instead.
     editor_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    editor_->addActions(editActions_);
 
     resize(twipsToPixelsX(this, 14640), twipsToPixelsY(this, 6705) + menuBar_->sizeHint().height());
     setCurrentFile(QString(), TextFormat());
@@ -74,43 +69,46 @@ CodeWindow::~CodeWindow() = default;
 // Text
 
 QString CodeWindow::text() const {
-    return withLineEnds(rawText(), QLatin1String("\r\n"));
+    return QString::fromUtf8(convertLineEnds(editor_->bytes(), LineEnd::CrLf));
+}
+
+QByteArray CodeWindow::editorBytes(const QString& text) const {
+    return convertLineEnds(text.toUtf8(), format_.lineEnd);
 }
 
 void CodeWindow::setText(const QString& crlfText) {
-    // Setting the text it already holds is no change: the modified flag stays as it is. The
-    // lengths tell most texts apart before the editor is asked for its whole text.
-    const QTextDocument& document = *editor_->document();
-    if (editorLength(crlfText) == qsizetype(document.characterCount()) - 1 &&
-        sameEditorText(document.toRawText(), crlfText))
+    // Setting the text it already holds is no change: the modified flag stays as it is.
+    const QByteArray bytes = editorBytes(crlfText);
+    if (editor_->bytes() == QByteArrayView(bytes))
         return;
-    editor_->setPlainText(crlfText);
-    // The editor takes a replaced text as unmodified; for this window it is a change.
-    setModified(true);
-}
-
-QString CodeWindow::rawText() const {
-    return editor_->document()->toRawText();
+    editor_->setBytes(bytes, format_.lineEnd);
+    // A replaced text is a change for this window, though the editor takes it as unmodified.
+    editor_->setTextModified(true);
+    const qsizetype body = bytes.toLower().indexOf("</body");
+    if (body > 0) {
+        const long line =
+            editor_->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(body));
+        editor_->SendScintilla(QsciScintillaBase::SCI_GOTOLINE, static_cast<unsigned long>(line));
+    }
 }
 
 QString CodeWindow::selectedText(QLatin1String lineEnd) const {
-    return withLineEnds(editor_->textCursor().selectedText(), lineEnd);
+    const QByteArray selected = editor_->selectedBytes();
+    return QString::fromUtf8(lineEnd == QLatin1String("\n")
+                                 ? convertLineEnds(selected, LineEnd::Lf)
+                                 : convertLineEnds(selected, LineEnd::CrLf));
 }
 
 void CodeWindow::replaceSelection(const QString& text) {
-    // The cursor edits the document in place, whatever its size, and reads CR LF, CR and LF
-    // as line breaks.
-    QTextCursor cursor = editor_->textCursor();
-    cursor.insertText(text);
-    editor_->setTextCursor(cursor);
+    editor_->replaceSelectionBytes(editorBytes(text));
 }
 
 bool CodeWindow::isModified() const {
-    return editor_->document()->isModified();
+    return editor_->isTextModified();
 }
 
 void CodeWindow::setModified(bool modified) {
-    editor_->document()->setModified(modified);
+    editor_->setTextModified(modified);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -143,6 +141,8 @@ void CodeWindow::closeEvent(QCloseEvent* event) {
     // Closing discards everything: a window shown again starts as a new one would.
     startNewText();
     defaultExtSet_ = false;
+    // The browser's temporary copy goes with the text it showed.
+    preview_.reset();
     // The base class ends exec() and hides the window; its own closeEvent would call done()
     // and so come back here.
     QDialog::done(QDialog::Rejected);

@@ -9,6 +9,7 @@
 #include "core/io/file_io.h"
 #include "core/text/editor_text.h"
 #include "gui/code_window/code_window.h"
+#include "gui/editor/code_editor.h"
 #include "gui/platform/encoding_question.h"
 #include "gui/platform/interrupted_save.h"
 
@@ -20,12 +21,15 @@ void CodeWindow::setCurrentFile(const QString& path, const TextFormat& format) {
     fileName_ = path;
     format_ = format;
     setWindowTitle(path.isEmpty() ? untitledWindowTitle() : windowTitleFor(path));
+    Q_EMIT changed();
 }
 
 void CodeWindow::startNewText() {
-    setText(QString());
-    setModified(false);
     setCurrentFile(QString(), TextFormat());
+    finalLineEnd_ = format_.lineEnd;
+    // A fresh document: the new text's line ends, no undo history.
+    editor_->setBytes(QByteArrayView(), format_.lineEnd);
+    setModified(false);
 }
 
 void CodeWindow::showFailure(const Failure& failure) {
@@ -43,19 +47,21 @@ std::optional<QString> CodeWindow::askFileName(FileDialogKind kind, bool thenDef
 
 bool CodeWindow::saveTo(const QString& path) {
     std::optional<WaitCursor> wait(std::in_place, platform_.desktop);
-    QString raw = rawText();
     TextFormat format = format_;
-    if (!canEncode(raw, format)) {
+    const bool utf8 =
+        format.encoding == FileEncoding::Utf8 || format.encoding == FileEncoding::Utf8Bom;
+    // UTF-8 holds every character; another encoding is checked on a decoded copy.
+    if (!utf8 && !canEncode(QString::fromUtf8(editor_->bytes()), format)) {
         wait.reset();
-        const std::optional<TextFormat> utf8 = askToSaveAsUtf8(platform_, this, format, true);
-        if (!utf8)
+        const std::optional<TextFormat> asUtf8 = askToSaveAsUtf8(platform_, this, format, true);
+        if (!asUtf8)
             return false;
-        format = *utf8;
+        format = *asUtf8;
         wait.emplace(platform_.desktop);
     }
     // No file is deleted first: the write replaces the old file only once the new one is
-    // complete, so a failed save keeps it.
-    FileBytes bytes(std::move(raw), format);
+    // complete, so a failed save keeps it. The bytes come straight from the editor's buffer.
+    EditorFileBytes bytes(editor_->bytes(), format, finalLineEnd_);
     const Result<void> written = writeFileSafely(path, [&bytes] { return bytes.next(); });
     wait.reset();
     if (!written) {
@@ -144,21 +150,54 @@ bool CodeWindow::openNamed(const QString& path) {
         return false;
     }
     WaitCursor wait(platform_.desktop);
-    DecodedText decoded;
-    {
-        // The file's bytes are let go before the editor takes the text: with a large file
-        // that is the difference in the peak memory of opening it.
-        const Result<QByteArray> read = readFileSafely(path);
-        if (!read) {
-            wait.restore();
-            showFailure(read.failure());
+    const Result<QByteArray> read = readFileSafely(path);
+    if (!read) {
+        wait.restore();
+        showFailure(read.failure());
+        return false;
+    }
+    const QByteArray& bytes = *read;
+    // UTF-8 (the usual case) goes into the editor as it is, a megabyte at a time, each piece
+    // checked as it goes; anything else is decoded first.
+    TextFormat format;
+    qsizetype start = 0;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        format.encoding = FileEncoding::Utf8Bom;
+        start = 3;
+    }
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") ||
+        !loadUtf8(bytes, start, format)) {
+        const DecodedText decoded = decodeFile(bytes, TextFileKind::Html);
+        editor_->setBytes(decoded.text.toUtf8(), decoded.format.lineEnd);
+        format = decoded.format;
+    }
+    setModified(false);
+    setCurrentFile(path, format);
+    finalLineEnd_ = finalLineEnd(bytes, format.encoding).value_or(format.lineEnd);
+    return true;
+}
+
+bool CodeWindow::loadUtf8(const QByteArray& bytes, qsizetype start, TextFormat& format) {
+    const QByteArrayView all = QByteArrayView(bytes).sliced(start);
+    const qsizetype lastEnd = finalLineEndLength(all);
+    const QByteArrayView text = all.first(all.size() - lastEnd);
+    format.lineEnd = firstLineEnd(all);
+    format.endedWithLineEnd = lastEnd > 0;
+    editor_->beginLoad(text.size(), format.lineEnd);
+    constexpr qsizetype kChunk = 1024 * 1024;
+    for (qsizetype at = 0; at < text.size();) {
+        QByteArrayView chunk = text.sliced(at, std::min(kChunk, text.size() - at));
+        if (at + chunk.size() < text.size())
+            chunk = chunk.first(completeUtf8Length(chunk));
+        if (chunk.isEmpty() || !chunk.isValidUtf8()) {
+            editor_->endLoad();
             return false;
         }
-        decoded = decodeFile(*read, TextFileKind::Html);
+        editor_->appendBytes(chunk);
+        at += chunk.size();
     }
-    setText(decoded.text);
-    setModified(false);
-    setCurrentFile(path, decoded.format);
+    // The line end taken off must itself be part of valid UTF-8 (it is ASCII).
+    editor_->endLoad();
     return true;
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/editor/editor_commands.h"
 
-#include "gui/editor/qsci_include.h"
+#include "gui/editor/qsci.h"
 #include "gui/editor/search_dialogs.h"
 
 #include <QAction>
@@ -48,7 +48,20 @@ EditorCommands::EditorCommands(Platform& platform, QsciScintilla& editor, QWidge
 
     // Each notification is answered from Scintilla's own state in constant time: nothing
     // here walks the text, so a large page types as fast with the actions as without.
-    connect(&editor_, &QsciScintillaBase::SCN_MODIFIED, this, &EditorCommands::updateActions);
+    // The code editor reports a change before it is made (the only report that is cheap in a
+    // large text), so the undo state is read once the change has been made, once per batch.
+    connect(&editor_, &QsciScintillaBase::SCN_MODIFIED, this, [this] {
+        if (updateQueued_)
+            return;
+        updateQueued_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                updateQueued_ = false;
+                updateActions();
+            },
+            Qt::QueuedConnection);
+    });
     connect(&editor_, &QsciScintillaBase::SCN_SAVEPOINTLEFT, this, &EditorCommands::updateActions);
     connect(&editor_, &QsciScintillaBase::SCN_SAVEPOINTREACHED, this,
             &EditorCommands::updateActions);

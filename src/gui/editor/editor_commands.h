@@ -81,6 +81,7 @@ private:
     QAction* replace_;
     QAction* goToLine_;
     QList<QAction*> separators_;
+    bool updateQueued_ = false;
     QList<QPointer<QAction>> keyOwners_; // whose keys Scintilla's key map gives way to
 };
 

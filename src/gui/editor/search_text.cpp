@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/editor/search_text.h"
 
-#include "gui/editor/qsci_include.h"
+#include "gui/editor/qsci.h"
 
 #include <QByteArray>
 

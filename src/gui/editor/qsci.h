@@ -2,8 +2,9 @@
 #pragma once
 
 // QScintilla's headers declare their signals and slots with Qt's lower-case keywords, which
-// this program's libraries switch off (QT_NO_KEYWORDS); they are mapped to the macros for the
-// include alone, so no other header sees them.
+// this program's libraries switch off (QT_NO_KEYWORDS). Every use of QScintilla includes it
+// through here, where the keywords are mapped to the macros for its headers alone, so no other
+// header sees them; code built with the keywords on keeps them.
 
 #include <QtGlobal>
 
@@ -15,6 +16,7 @@
 #define emit Q_EMIT
 #endif
 
+#include <Qsci/qscilexerhtml.h>
 #include <Qsci/qsciscintilla.h>
 #include <Qsci/qsciscintillabase.h>
 
