@@ -56,6 +56,8 @@ CodeWindow::CodeWindow(Platform& platform, QWidget* parent) : QDialog(parent), p
     editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     editor_->installEventFilter(this);
+    connect(editor_->document(), &QTextDocument::contentsChanged, this, &CodeWindow::changed);
+    connect(editor_->document(), &QTextDocument::modificationChanged, this, &CodeWindow::changed);
     placeInTwips(editor_, 120, 120, 14415, 6495);
 
     buildMenus();

@@ -6,6 +6,7 @@
 #include "gui/dialogs/insert_dialog.h"
 #include "gui/platform/platform.h"
 
+#include <QByteArray>
 #include <QDialog>
 #include <QKeySequence>
 #include <QList>
@@ -17,6 +18,16 @@ class QMenuBar;
 class QPlainTextEdit;
 
 namespace pw {
+
+// What recovery keeps of a code window and gives back to it.
+struct CodeWindowState {
+    QByteArray text;   // the editor's text as UTF-8, with its own line ends, less the file's
+                       // final line end (as Open takes it off). May refer to the editor's own
+                       // buffer: valid only until the editor's next change.
+    QString fileName;  // empty for a text never saved
+    TextFormat format; // how the file is stored (a new text: UTF-8, CR LF)
+    bool modified = false;
+};
 
 // The size of the text box for a window of the given outer size, both in twips; nothing when
 // the window is too small for the text box to follow it.
@@ -40,6 +51,15 @@ public:
 
     // Shows the window modally; returns once it has been closed.
     void showModal();
+
+    CodeWindowState state() const;
+    // Puts a recovered state back: text, file name, title, format, modified flag.
+    void restoreState(const CodeWindowState& state);
+
+Q_SIGNALS:
+    // The text, the modified flag or the current file changed. Emitted from Qt's own change
+    // notification; connecting to it must not slow typing (recovery only restarts a timer).
+    void changed();
 
 public Q_SLOTS:
     // Every way of ending a dialog (accept, reject, done) closes the window through close(),

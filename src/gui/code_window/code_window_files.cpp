@@ -20,6 +20,7 @@ void CodeWindow::setCurrentFile(const QString& path, const TextFormat& format) {
     fileName_ = path;
     format_ = format;
     setWindowTitle(path.isEmpty() ? untitledWindowTitle() : windowTitleFor(path));
+    Q_EMIT changed();
 }
 
 void CodeWindow::startNewText() {

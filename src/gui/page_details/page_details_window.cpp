@@ -47,10 +47,12 @@ void PageDetailsWindow::setCurrentFile(const QString& path, const PageDetailsExt
     currentFile_ = path;
     fileExtra_ = extra;
     setWindowTitle(path.isEmpty() ? untitledWindowTitle() : windowTitleFor(path));
+    Q_EMIT changed();
 }
 
 void PageDetailsWindow::markModified() {
     modified_ = true;
+    Q_EMIT changed();
 }
 
 PageDetails PageDetailsWindow::pageDetails() const {
@@ -83,7 +85,7 @@ Result<void> PageDetailsWindow::resetPage() {
     const Result<SettingsRecord> read = ReadSettings(settingsFiles_);
     applySettings(read ? *read : SettingsRecord());
     setCurrentFile(QString(), PageDetailsExtra());
-    modified_ = false;
+    setModified(false);
     if (!read)
         return read.failure();
     return {};
@@ -91,18 +93,19 @@ Result<void> PageDetailsWindow::resetPage() {
 
 void PageDetailsWindow::createHtml() {
     const QString html = html::generatePage(pageDetails());
-    modified_ = false;
-    showCode(html);
+    setModified(false);
+    showCode([&html](CodeWindow& window) { window.setText(html); });
     // The code window closes right after its closing prompt. Two windows vanishing at once
     // leave the window manager with no window to activate (seen under openbox), so the user's
     // next keys would go nowhere: take the activation back explicitly.
     activateWindow();
 }
 
-void PageDetailsWindow::showCode(const QString& html) {
+void PageDetailsWindow::showCode(const std::function<void(CodeWindow&)>& setUp) {
     // A fresh code window every time: closing it throws its text, name and title away.
     const QPointer<CodeWindow> window = new CodeWindow(platform_, this);
-    window->setText(html);
+    setUp(*window);
+    Q_EMIT codeWindowOpened(window);
     window->showModal();
     // It may have deleted itself on closing.
     delete window.data();
