@@ -3,10 +3,12 @@
 #include "gui/platform/platform.h"
 #include "gui/platform/qt_platform.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 
@@ -73,9 +75,23 @@ MsgAnswer QtMessageBoxes::ask(QWidget* parent, const Message& message) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::Cancel);
-    } else {
+    } else if (message.buttons != MsgButtons::RecoverDiscard) {
         box.setStandardButtons(QMessageBox::Ok);
         box.setDefaultButton(QMessageBox::Ok);
+    }
+    if (message.buttons == MsgButtons::RecoverDiscard) {
+        // Closing the box chooses neither: the copies stay for the next start.
+        QPushButton* recover = box.addButton(
+            QCoreApplication::translate("pw::MessageBoxes", "&Recover"), QMessageBox::AcceptRole);
+        const QPushButton* discard = box.addButton(
+            QCoreApplication::translate("pw::MessageBoxes", "&Discard"),
+            QMessageBox::DestructiveRole);
+        box.setDefaultButton(recover);
+        box.exec();
+        const auto* clicked = box.clickedButton();
+        return clicked == recover ? MsgAnswer::Yes
+               : clicked == discard ? MsgAnswer::No
+                                    : MsgAnswer::Cancel;
     }
     switch (box.exec()) {
     case QMessageBox::Yes:

@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/recovery/recovery_copy.h"
+#include "core/recovery/recovery_store.h"
+#include "gui/platform/platform.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+namespace pw {
+
+class CodeWindow;
+class PageDetailsWindow;
+
+// How long after a change the copy is written. Typing goes on meanwhile: the copy is written
+// this long after the first change it does not hold yet, so it is never older than this (and
+// the write) while there is unsaved work, and never written more than once in this time.
+constexpr int kRecoveryDelayMs = 1500;
+
+// Keeps this program's recovery copy in step with its windows: the page details window and
+// the code window it opens. A change only starts a timer; the copy is made when it fires:
+// written while either window holds unsaved changes, removed once neither does (saved, or the
+// changes thrown away).
+class RecoveryController : public QObject {
+    Q_OBJECT
+public:
+    RecoveryController(PageDetailsWindow& window, RecoveryPlace& place, Platform& platform,
+                       int delayMs = kRecoveryDelayMs);
+
+    // Brings the copy up to date at once; false when it could not be written.
+    bool update();
+    // The program ends without questions (a signal, the session's end): the copy is brought up
+    // to date one last time and then kept, whatever the windows do while they go.
+    void endWithoutQuestions();
+    // The program ended through its own Exit: whatever was not saved, the user chose to leave.
+    void endNormally();
+    bool endedWithoutQuestions() const { return ending_ && kept_; }
+
+    // What the windows hold now.
+    RecoveryCopy currentCopy() const;
+
+private:
+    void watchCodeWindow(CodeWindow* window);
+    void changed();
+
+    PageDetailsWindow& window_;
+    RecoveryPlace& place_;
+    Platform& platform_;
+    QPointer<CodeWindow> code_;
+    QTimer timer_;
+    bool ending_ = false;
+    bool kept_ = false;
+    bool noticeShown_ = false;
+};
+
+// Puts a recovered copy back: the page details, with file name and modified flag; then, when
+// the copy has a code window, one opened with the recovered text, file name, storage and
+// modified flag, shown modally (openRecoveredCode returns when it closes).
+void applyRecoveredPage(PageDetailsWindow& window, const RecoveryCopy& copy);
+void openRecoveredCode(PageDetailsWindow& window, const RecoveredCode& code);
+
+} // namespace pw
