@@ -2,12 +2,19 @@
 #include "app/start.h"
 
 #include "app/command_line.h"
+#include "app/ending_signals.h"
+#include "app/recovery_offer.h"
 #include "app/window_icon.h"
+#include "core/recovery/recovery_store.h"
 #include "core/settings/settings_file.h"
+#include "gui/code_window/code_window.h"
 #include "gui/page_details/page_details_window.h"
 #include "gui/platform/qt_platform.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QStandardPaths>
+#include <QTimer>
 
 // The icon resources live in the static library; nothing refers to them by symbol, so the
 // linker would drop them unless they are registered explicitly (outside any namespace).
@@ -34,10 +41,54 @@ int runPagewright(int argc, char** argv) {
     setUpApplication();
 
     QtPlatform desktop;
-    PageDetailsWindow window(desktop.platform(), SettingsFiles::forProgramFolder(
-                                                     desktop.platform().desktop.programFolder()));
+    MainWindowOptions options;
+    options.dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    return runMainWindow(desktop.platform(), options);
+}
+
+int runMainWindow(Platform& platform, const MainWindowOptions& options) {
+    EndingSignals endings;
+    removeOldDiscarded(options.dataFolder, QDateTime::currentDateTimeUtc());
+    RecoveryPlace place(options.dataFolder);
+    PageDetailsWindow window(platform,
+                             SettingsFiles::forProgramFolder(platform.desktop.programFolder()));
+    RecoveryController recovery(window, place, platform, options.recoveryDelayMs);
+    const auto endNow = [&recovery, &platform] {
+        recovery.endWithoutQuestions();
+        platform.desktop.endProgram();
+    };
+    QObject::connect(&endings, &EndingSignals::endRequested, &window, endNow);
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, &window, endNow);
+
+    // Held until the program ends, so another one starting now does not offer them too.
+    EarlierCopies earlier(options.dataFolder);
+    const OfferedCopy offered =
+        offerEarlierCopies(platform, earlier, QDateTime::currentDateTimeUtc());
+    if (offered.copy)
+        applyRecoveredPage(window, *offered.copy);
     window.show();
-    return QApplication::exec();
+    if (offered.copy) {
+        QTimer::singleShot(0, &window, [&] {
+            // The earlier copy goes only once this run's copy holds everything it held.
+            const auto adopt = [&] {
+                if (recovery.update())
+                    (void)earlier.remove(offered.file);
+            };
+            if (!offered.copy->code) {
+                adopt();
+                return;
+            }
+            QObject::connect(&window, &PageDetailsWindow::codeWindowOpened, &window, adopt,
+                             Qt::SingleShotConnection);
+            openRecoveredCode(window, *offered.copy->code);
+        });
+    }
+    if (options.started)
+        QTimer::singleShot(0, &window, [&] { options.started(window); });
+    const int exitCode = QApplication::exec();
+    if (!recovery.endedWithoutQuestions())
+        recovery.endNormally();
+    return exitCode;
 }
 
 } // namespace pw
