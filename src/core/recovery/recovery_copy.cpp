@@ -88,7 +88,10 @@ public:
         const std::optional<QByteArray> bytes = base64(key);
         if (!bytes)
             return std::nullopt;
-        return QString::fromUtf8(*bytes);
+        QString text = QString::fromUtf8(*bytes);
+        if (text.toUtf8() != *bytes)
+            return fail(key);
+        return text;
     }
     std::optional<QByteArray> base64(const char* key) {
         const std::optional<QByteArrayView> raw = value(key);
@@ -96,7 +99,8 @@ public:
             return std::nullopt;
         auto decoded = QByteArray::fromBase64Encoding(raw->toByteArray(),
                                                       QByteArray::AbortOnBase64DecodingErrors);
-        if (!decoded)
+        // Only the writer's own spelling: a copy reads back to the bytes it was written from.
+        if (!decoded || (*decoded).toBase64() != *raw)
             return fail(key);
         return *decoded;
     }
@@ -211,7 +215,8 @@ std::optional<RecoveryCopy> parse(Reader& in) {
             return std::nullopt;
         bool numeric = false;
         const qsizetype size = length->toLongLong(&numeric);
-        const auto text = in.bytes(numeric ? size : -1);
+        const bool canonical = numeric && QByteArray::number(size) == *length;
+        const auto text = in.bytes(canonical ? size : -1);
         if (!text)
             return std::nullopt;
         code.text = *text;
