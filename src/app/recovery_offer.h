@@ -16,7 +16,7 @@ struct OfferedCopy {
 
 // Asks once whether to recover the unsaved work of an earlier run. A damaged copy is reported
 // and kept, never applied. Recover gives the newest whole copy (older ones are discarded);
-// Discard moves them all to discarded/; closing the question leaves them for the next start.
+// Discard moves them all to discarded/; any other answer leaves them for the next start.
 OfferedCopy offerEarlierCopies(Platform& platform, EarlierCopies& earlier, const QDateTime& now);
 
 } // namespace pw

@@ -5,6 +5,7 @@
 #include "core/recovery/recovery_store.h"
 #include "gui/code_window/code_window.h"
 #include "gui/page_details/page_details_window.h"
+#include "gui/platform/qt_platform.h"
 #include "gui/recovery/recovery_controller.h"
 #include "support/code_window_probe.h"
 #include "support/recording_platform.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -34,12 +36,15 @@ enum class Where { Page, Code };
 
 Q_DECLARE_METATYPE(Ending)
 Q_DECLARE_METATYPE(Where)
+Q_DECLARE_METATYPE(pw::MsgAnswer)
 
 class TestRecoveryWindows : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void copyFollowsTheWindows_data();
     void copyFollowsTheWindows();
+    void recoverQuestionInTheRealBox_data();
+    void recoverQuestionInTheRealBox();
 };
 
 void TestRecoveryWindows::copyFollowsTheWindows_data() {
@@ -132,6 +137,46 @@ void TestRecoveryWindows::copyFollowsTheWindows() {
     }
     QCOMPARE(QFile::exists(copyPath), copyKept && !QTest::currentTestFailed());
     QCOMPARE(desktop.unscriptedMessages, 0);
+}
+
+void TestRecoveryWindows::recoverQuestionInTheRealBox_data() {
+    QTest::addColumn<bool>("closeFirst");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<MsgAnswer>("answer");
+    QTest::newRow("Recover") << false << QStringLiteral("&Recover") << MsgAnswer::Yes;
+    QTest::newRow("Discard") << false << QStringLiteral("&Discard") << MsgAnswer::No;
+    // Closing the box is no answer: it stays until one of the two is chosen.
+    QTest::newRow("closed, then Discard") << true << QStringLiteral("&Discard") << MsgAnswer::No;
+}
+
+void TestRecoveryWindows::recoverQuestionInTheRealBox() {
+    QFETCH(bool, closeFirst);
+    QFETCH(QString, button);
+    QFETCH(MsgAnswer, answer);
+    QtPlatform qt;
+    QStringList buttons;
+    whenIdle([&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        if (closeFirst) {
+            box->close();
+            QTest::keyClick(box, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+        }
+        const bool stillShown = box->isVisible();
+        for (QAbstractButton* shown : box->buttons()) {
+            buttons << shown->text();
+            if (shown->text() == button)
+                shown->click();
+        }
+        QVERIFY(stillShown);
+    });
+    const MsgAnswer got = qt.platform().messages.show(
+        nullptr, {QStringLiteral("Recover them?"), {}, MsgButtons::RecoverDiscard,
+                  MsgIcon::Question, {}});
+    QCOMPARE(got, answer);
+    buttons.sort();
+    QCOMPARE(buttons, QStringList({QStringLiteral("&Discard"), QStringLiteral("&Recover")}));
 }
 
 QTEST_MAIN(TestRecoveryWindows)

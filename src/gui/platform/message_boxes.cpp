@@ -31,6 +31,21 @@ void keepWordsWhole(QLabel* label) {
     label->setMinimumWidth(qMin(widest + metrics.averageCharWidth(), limit));
 }
 
+// Recover answers Yes and Discard No. With no cancelling button the box cannot be closed
+// (Escape, the close button) without choosing one.
+MsgAnswer askRecoverDiscard(QMessageBox& box) {
+    QPushButton* recover = box.addButton(
+        QCoreApplication::translate("pw::MessageBoxes", "&Recover"), QMessageBox::AcceptRole);
+    const QPushButton* discard = box.addButton(
+        QCoreApplication::translate("pw::MessageBoxes", "&Discard"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(recover);
+    box.exec();
+    const QAbstractButton* clicked = box.clickedButton();
+    if (clicked == recover)
+        return MsgAnswer::Yes;
+    return clicked == discard ? MsgAnswer::No : MsgAnswer::Cancel;
+}
+
 } // namespace
 
 Message Message::fileError(QString reason) {
@@ -79,20 +94,8 @@ MsgAnswer QtMessageBoxes::ask(QWidget* parent, const Message& message) {
         box.setStandardButtons(QMessageBox::Ok);
         box.setDefaultButton(QMessageBox::Ok);
     }
-    if (message.buttons == MsgButtons::RecoverDiscard) {
-        // Closing the box chooses neither: the copies stay for the next start.
-        QPushButton* recover = box.addButton(
-            QCoreApplication::translate("pw::MessageBoxes", "&Recover"), QMessageBox::AcceptRole);
-        const QPushButton* discard = box.addButton(
-            QCoreApplication::translate("pw::MessageBoxes", "&Discard"),
-            QMessageBox::DestructiveRole);
-        box.setDefaultButton(recover);
-        box.exec();
-        const auto* clicked = box.clickedButton();
-        return clicked == recover ? MsgAnswer::Yes
-               : clicked == discard ? MsgAnswer::No
-                                    : MsgAnswer::Cancel;
-    }
+    if (message.buttons == MsgButtons::RecoverDiscard)
+        return askRecoverDiscard(box);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return MsgAnswer::Yes;
