@@ -12,7 +12,9 @@
 #include "support/test_util.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -43,6 +45,8 @@ class TestRecoveryWindows : public QObject {
 private Q_SLOTS:
     void copyFollowsTheWindows_data();
     void copyFollowsTheWindows();
+    void unwritableFolderIsNoticedOnce_data();
+    void unwritableFolderIsNoticedOnce();
     void recoverQuestionInTheRealBox_data();
     void recoverQuestionInTheRealBox();
 };
@@ -137,6 +141,35 @@ void TestRecoveryWindows::copyFollowsTheWindows() {
     }
     QCOMPARE(QFile::exists(copyPath), copyKept && !QTest::currentTestFailed());
     QCOMPARE(desktop.unscriptedMessages, 0);
+}
+
+void TestRecoveryWindows::unwritableFolderIsNoticedOnce_data() {
+    QTest::addColumn<QString>("fileInTheWay"); // a file where a folder must go
+    QTest::newRow("data folder") << QStringLiteral("data");
+    QTest::newRow("recovery folder") << QStringLiteral("data/recovery");
+}
+
+void TestRecoveryWindows::unwritableFolderIsNoticedOnce() {
+    QFETCH(QString, fileInTheWay);
+    QTemporaryDir dir;
+    QDir().mkpath(QFileInfo(dir.filePath(fileInTheWay)).path());
+    writeBytes(dir.filePath(fileInTheWay), "x");
+    RecordingPlatform desktop;
+    PageDetailsWindow window(desktop.platform(), SettingsFiles(dir.filePath(QStringLiteral("s"))));
+    RecoveryPlace place(dir.filePath(QStringLiteral("data")));
+    RecoveryController recovery(window, place, desktop.platform(), kDelayMs);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QLineEdit* title = pageDetailsBoxes(&window).first();
+    for (const char* typed : {"one", "two", "three"}) {
+        title->setFocus();
+        QTest::keyClicks(title, QLatin1String(typed));
+        QTest::qWait(kWithinMs);
+    }
+    QCOMPARE(desktop.messages.size(), 1);
+    QVERIFY(desktop.messages.first().message.detail.contains(QStringLiteral("recovery")));
+    // The window goes on working: typing still lands.
+    QVERIFY(title->text().endsWith(QStringLiteral("three")));
 }
 
 void TestRecoveryWindows::recoverQuestionInTheRealBox_data() {

@@ -13,10 +13,16 @@ RecoveryController::RecoveryController(PageDetailsWindow& window, RecoveryPlace&
     : window_(window), place_(place), platform_(platform) {
     timer_.setSingleShot(true);
     timer_.setInterval(delayMs);
-    connect(&timer_, &QTimer::timeout, this, &RecoveryController::update);
+    connect(&timer_, &QTimer::timeout, this, &RecoveryController::startUpdate);
+    writer_.setMaxThreadCount(1);
     connect(&window_, &PageDetailsWindow::changed, this, &RecoveryController::changed);
     connect(&window_, &PageDetailsWindow::codeWindowOpened, this,
             &RecoveryController::watchCodeWindow);
+}
+
+RecoveryController::~RecoveryController() {
+    // The writing thread uses the place, which outlives this object only by being older.
+    writer_.waitForDone();
 }
 
 void RecoveryController::watchCodeWindow(CodeWindow* window) {
@@ -47,13 +53,50 @@ RecoveryCopy RecoveryController::currentCopy() const {
     return copy;
 }
 
+namespace {
+
+// Writes the copy while anything is unsaved, else removes it.
+Result<void> bringUpToDate(RecoveryPlace& place, const RecoveryCopy& copy) {
+    const bool unsaved = copy.page.modified || (copy.code && copy.code->modified);
+    return unsaved ? place.write(copy) : place.remove();
+}
+
+} // namespace
+
+void RecoveryController::startUpdate() {
+    if (busy_) {
+        again_ = true;
+        return;
+    }
+    busy_ = true;
+    auto copy = std::make_shared<const RecoveryCopy>(currentCopy());
+    writer_.start([this, copy] {
+        const Result<void> done = bringUpToDate(place_, *copy);
+        QMetaObject::invokeMethod(this, [this, done] { updated(done); }, Qt::QueuedConnection);
+    });
+}
+
+void RecoveryController::updated(const Result<void>& done) {
+    busy_ = false;
+    if (!done)
+        notice(done.failure());
+    if (again_ && !ending_) {
+        // Changes came while it was written: they get their write a delay later.
+        again_ = false;
+        timer_.start();
+    }
+}
+
 bool RecoveryController::update() {
     timer_.stop();
-    const RecoveryCopy copy = currentCopy();
-    const bool unsaved = copy.page.modified || (copy.code && copy.code->modified);
-    const Result<void> done = unsaved ? place_.write(copy) : place_.remove();
-    if (done)
-        return true;
+    writer_.waitForDone();
+    const Result<void> done = bringUpToDate(place_, currentCopy());
+    if (!done)
+        notice(done.failure());
+    return done.ok();
+}
+
+void RecoveryController::notice(const Failure& failure) {
     // Once per run: the user can go on working, only without this safety net.
     if (!noticeShown_ && !ending_) {
         noticeShown_ = true;
@@ -62,9 +105,8 @@ bool RecoveryController::update() {
             parent ? parent : &window_,
             Message::ok(tr("Pagewright cannot keep recovery copies of your unsaved work. "
                            "Save often until this is put right."),
-                        {}, MsgIcon::Information, done.failure().text()));
+                        {}, MsgIcon::Information, failure.text()));
     }
-    return false;
 }
 
 void RecoveryController::endWithoutQuestions() {
@@ -80,6 +122,7 @@ void RecoveryController::endNormally() {
         return;
     ending_ = true;
     timer_.stop();
+    writer_.waitForDone();
     (void)place_.remove();
 }
 

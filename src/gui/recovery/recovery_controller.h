@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 
 namespace pw {
@@ -22,14 +23,18 @@ constexpr int kRecoveryDelayMs = 1500;
 // Keeps this program's recovery copy in step with its windows: the page details window and
 // the code window it opens. A change only starts a timer; the copy is made when it fires:
 // written while either window holds unsaved changes, removed once neither does (saved, or the
-// changes thrown away).
+// changes thrown away). The window thread only takes the windows' state; hashing, writing and
+// syncing it to disk happen on a thread of their own, one write at a time, in order, so a
+// large text never stalls typing for the length of a disk write.
 class RecoveryController : public QObject {
     Q_OBJECT
 public:
     RecoveryController(PageDetailsWindow& window, RecoveryPlace& place, Platform& platform,
                        int delayMs = kRecoveryDelayMs);
+    ~RecoveryController() override;
 
-    // Brings the copy up to date at once; false when it could not be written.
+    // Brings the copy up to date at once, after any write on its way, and returns when it is
+    // on disk; false when it could not be written.
     bool update();
     // The program ends without questions (a signal, the session's end): the copy is brought up
     // to date one last time and then kept, whatever the windows do while they go.
@@ -44,12 +49,19 @@ public:
 private:
     void watchCodeWindow(CodeWindow* window);
     void changed();
+    // The timer's work: the state now, handed to the writing thread.
+    void startUpdate();
+    void updated(const Result<void>& done);
+    void notice(const Failure& failure);
 
     PageDetailsWindow& window_;
     RecoveryPlace& place_;
     Platform& platform_;
     QPointer<CodeWindow> code_;
     QTimer timer_;
+    QThreadPool writer_; // one thread: writes and removals keep their order
+    bool busy_ = false;  // a write or removal is on its way
+    bool again_ = false; // the timer fired while it was: one more once it is done
     bool ending_ = false;
     bool kept_ = false;
     bool noticeShown_ = false;
