@@ -64,6 +64,9 @@ int runMainWindow(Platform& platform, const MainWindowOptions& options) {
     EarlierCopies earlier(options.dataFolder);
     const OfferedCopy offered =
         offerEarlierCopies(platform, earlier, QDateTime::currentDateTimeUtc());
+    // A signal while the question showed: its loop has ended, and no later loop would.
+    if (recovery.endedWithoutQuestions())
+        return 0;
     if (offered.copy)
         applyRecoveredPage(window, *offered.copy);
     window.show();
