@@ -5,12 +5,13 @@
 #include "gui/page_details/page_details_window.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 
 namespace pw {
 
 RecoveryController::RecoveryController(PageDetailsWindow& window, RecoveryPlace& place,
                                        Platform& platform, int delayMs)
-    : window_(window), place_(place), platform_(platform) {
+    : window_(window), place_(place), platform_(platform), delayMs_(delayMs) {
     timer_.setSingleShot(true);
     timer_.setInterval(delayMs);
     connect(&timer_, &QTimer::timeout, this, &RecoveryController::startUpdate);
@@ -69,7 +70,12 @@ void RecoveryController::startUpdate() {
         return;
     }
     busy_ = true;
+    QElapsedTimer taking;
+    taking.start();
     auto copy = std::make_shared<const RecoveryCopy>(currentCopy());
+    // Taking a huge text's state can stall the window noticeably; the copies then come less
+    // often, so that they never take more than a twentieth of the window's time.
+    timer_.setInterval(int(qBound(qint64(delayMs_), taking.elapsed() * 20, qint64(600000))));
     writer_.start([this, copy] {
         const Result<void> done = bringUpToDate(place_, *copy);
         QMetaObject::invokeMethod(this, [this, done] { updated(done); }, Qt::QueuedConnection);

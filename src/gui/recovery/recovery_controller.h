@@ -17,7 +17,8 @@ class PageDetailsWindow;
 
 // How long after a change the copy is written. Typing goes on meanwhile: the copy is written
 // this long after the first change it does not hold yet, so it is never older than this (and
-// the write) while there is unsaved work, and never written more than once in this time.
+// the write) while there is unsaved work, and never written more than once in this time. A text
+// so large that taking it stalls the window stretches the delay to twenty times that stall.
 constexpr int kRecoveryDelayMs = 1500;
 
 // Keeps this program's recovery copy in step with its windows: the page details window and
@@ -58,6 +59,7 @@ private:
     RecoveryPlace& place_;
     Platform& platform_;
     QPointer<CodeWindow> code_;
+    const int delayMs_;
     QTimer timer_;
     QThreadPool writer_; // one thread: writes and removals keep their order
     bool busy_ = false;  // a write or removal is on its way
