@@ -6,7 +6,8 @@
 //
 // The children write their copy 200 ms after a change instead of the program's 1.5 s, so that
 // most kills find one without each child running for seconds. PW_TORTURE_KILLS (default 200)
-// sets how many kills to make, PW_TORTURE_SECONDS (default 60) bounds the time they may take.
+// sets how many kills to make (80 in the sanitizer build, where children start several times
+// slower), PW_TORTURE_SECONDS (default 60) bounds the time they may take.
 
 #include "core/recovery/recovery_store.h"
 
@@ -33,6 +34,11 @@ constexpr int kChildDelayMs = 200;
 // Unsaved text on screen this long must have a copy: the child's delay and the write's time.
 constexpr qint64 kCopyDueMs = kChildDelayMs + 500;
 constexpr int kParallel = 4;
+#ifdef PW_TORTURE_DEFAULT_KILLS
+constexpr int kDefaultKills = PW_TORTURE_DEFAULT_KILLS;
+#else
+constexpr int kDefaultKills = 200;
+#endif
 
 int envNumber(const char* name, int fallback) {
     bool ok = false;
@@ -134,7 +140,7 @@ void TestRecoveryTorture::judge(Slot& slot, qint64 killedAt) {
 }
 
 void TestRecoveryTorture::killedTypingLeavesARecentWholeCopy() {
-    const int kills = envNumber("PW_TORTURE_KILLS", 200);
+    const int kills = envNumber("PW_TORTURE_KILLS", kDefaultKills);
     const qint64 boundMs = qint64(envNumber("PW_TORTURE_SECONDS", 60)) * 1000;
     QRandomGenerator random(QRandomGenerator::global()->generate());
     Slot running[kParallel];
