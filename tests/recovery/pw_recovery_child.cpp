@@ -53,7 +53,9 @@ struct Typist {
         [[maybe_unused]] const ssize_t n = ::write(logFd, line.constData(), size_t(line.size()));
     }
     bool typeOne() {
-        if (left-- <= 0)
+        // An ending program hides its windows; a person's keys no longer reach them, and a
+        // timer event already queued in the same round of the event loop must not type either.
+        if (left-- <= 0 || !target->isVisible())
             return false;
         QWidget* focus = target->focusWidget() ? target->focusWidget() : target;
         QTest::keyClick(focus, letters.at(left % letters.size()).toLatin1());
