@@ -620,6 +620,17 @@ Stattdessen als UTF-8 speichern?</translation>
     </message>
 </context>
 <context>
+    <name>pw::MessageBoxes</name>
+    <message>
+        <source>&amp;Recover</source>
+        <translation>&amp;Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>&amp;Discard</source>
+        <translation>&amp;Verwerfen</translation>
+    </message>
+</context>
+<context>
     <name>pw::PageDetailsWindow</name>
     <message>
         <source>Open Page Details</source>
@@ -772,6 +783,54 @@ Stattdessen als UTF-8 speichern?</translation>
     <message>
         <source>Exit</source>
         <translation>Beenden</translation>
+    </message>
+</context>
+<context>
+    <name>pw::RecoveryController</name>
+    <message>
+        <source>Pagewright cannot keep recovery copies of your unsaved work. Save often until this is put right.</source>
+        <translation>Pagewright kann keine Wiederherstellungskopien Ihrer ungespeicherten Arbeit anlegen. Speichern Sie oft, bis das behoben ist.</translation>
+    </message>
+</context>
+<context>
+    <name>pw::RecoveryCopy</name>
+    <message>
+        <source>The recovery copy is damaged (at %1).</source>
+        <translation>Die Wiederherstellungskopie ist beschädigt (bei %1).</translation>
+    </message>
+    <message>
+        <source>Could not read the recovery copy</source>
+        <translation>Die Wiederherstellungskopie konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>The recovery copy was written by another version of Pagewright.</source>
+        <translation>Die Wiederherstellungskopie stammt von einer anderen Version von Pagewright.</translation>
+    </message>
+    <message>
+        <source>This is not a recovery copy.</source>
+        <translation>Das ist keine Wiederherstellungskopie.</translation>
+    </message>
+    <message>
+        <source>The recovery copy is incomplete or damaged.</source>
+        <translation>Die Wiederherstellungskopie ist unvollständig oder beschädigt.</translation>
+    </message>
+    <message>
+        <source>The recovery copy is damaged (after its last field).</source>
+        <translation>Die Wiederherstellungskopie ist beschädigt (nach ihrem letzten Feld).</translation>
+    </message>
+</context>
+<context>
+    <name>pw::RecoveryOffer</name>
+    <message>
+        <source>Pagewright closed without saving your changes. Recover them?</source>
+        <translation>Pagewright wurde beendet, ohne Ihre Änderungen zu speichern. Wiederherstellen?</translation>
+    </message>
+</context>
+<context>
+    <name>pw::RecoveryPlace</name>
+    <message>
+        <source>Could not write the recovery folder “%1”</source>
+        <translation>Der Wiederherstellungsordner „%1“ konnte nicht geschrieben werden</translation>
     </message>
 </context>
 <context>

@@ -2,12 +2,16 @@
 // The code window's menus, and the commands of its Edit and Insert HTML menus.
 
 #include "core/html/fragments.h"
+#include "core/text/editor_text.h"
 #include "gui/code_window/code_window.h"
 #include "gui/dialogs/insert_dialog.h"
+#include "gui/editor/code_editor.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+
+#include <memory>
 
 namespace pw {
 
@@ -61,6 +65,13 @@ void CodeWindow::buildMenus() {
              {"mnuHTMLFileItem4", QT_TR_NOOP("&Print HTML ..."), QKeySequence(Qt::CTRL | Qt::Key_P),
               &CodeWindow::printFile},
              {"mnuHTMLFileItem5", QT_TR_NOOP("Close"), QKeySequence(), &CodeWindow::closeWindow}});
+    // The commands beyond the menus' own come after a separator at their end.
+    QMenu* fileMenu = menuBar_->actions().constLast()->menu();
+    fileMenu->addSeparator();
+    QAction* view = fileMenu->addAction(tr("&View in Browser"));
+    view->setObjectName(QStringLiteral("mnuHTMLFileViewInBrowser"));
+    view->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(view, &QAction::triggered, this, &CodeWindow::viewInBrowser);
     editActions_ = addMenu(
         "mnuEdit", QT_TR_NOOP("&Edit"),
         {{"mnuEditItem0", QT_TR_NOOP("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X), &CodeWindow::cut},
@@ -68,7 +79,10 @@ void CodeWindow::buildMenus() {
           &CodeWindow::copy},
          {"mnuEditItem2", QT_TR_NOOP("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V),
           &CodeWindow::paste}});
-    addMenu("mnuCode", QT_TR_NOOP("Insert HTML"),
+    QMenu* editMenu = menuBar_->actions().constLast()->menu();
+    editMenu->addSeparator();
+    editMenu->addActions(commands_->editMenuActions());
+    const QList<QAction*> insertActions = addMenu("mnuCode", QT_TR_NOOP("Insert HTML"),
             {{"mnuInsertItem0", QT_TR_NOOP("Insert &Text ..."), QKeySequence(),
               &CodeWindow::insertText},
              {"mnuInsertItem1", QT_TR_NOOP("Insert &HyperLink ..."), QKeySequence(),
@@ -79,6 +93,19 @@ void CodeWindow::buildMenus() {
               &CodeWindow::insertEmail},
              {"mnuInsertItem4", QT_TR_NOOP("Insert &Break"), QKeySequence(),
               &CodeWindow::insertBreak}});
+    // Scintilla's key map gives way to the window's own keys while the editor has the focus.
+    commands_->giveKeysTo(editActions_ + QList<QAction*>{view});
+
+    // The context menu: the Edit menu's commands, then the Insert HTML ones.
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    auto* secondSeparator = new QAction(this);
+    secondSeparator->setSeparator(true);
+    editor_->addActions(editActions_);
+    editor_->addAction(separator);
+    editor_->addActions(commands_->contextMenuActions());
+    editor_->addAction(secondSeparator);
+    editor_->addActions(insertActions);
 }
 
 // Other programs expect the platform's line ends (LF) on the clipboard.
@@ -108,6 +135,24 @@ void CodeWindow::closeWindow() {
 
 void CodeWindow::insertBreak() {
     replaceSelection(html::lineBreak());
+}
+
+void CodeWindow::viewInBrowser() {
+    if (!preview_)
+        preview_ = std::make_unique<BrowserPreview>(platform_, this);
+    // The browser gets the bytes Save would write. A character the file's encoding cannot
+    // hold is no question here: the copy is written as UTF-8.
+    TextFormat format = format_;
+    const bool utf8 =
+        format.encoding == FileEncoding::Utf8 || format.encoding == FileEncoding::Utf8Bom;
+    if (!utf8 && !canEncode(QString::fromUtf8(editor_->bytes()), format))
+        format = TextFormat{FileEncoding::Utf8, {}, format.lineEnd, format.endedWithLineEnd};
+    const QByteArrayView text = editor_->bytes();
+    const LineEnd finalLineEnd = finalLineEnd_;
+    preview_->show(fileName_, isModified(), [text, format, finalLineEnd]() -> BytesSource {
+        auto bytes = std::make_shared<EditorFileBytes>(text, format, finalLineEnd);
+        return [bytes] { return bytes->next(); };
+    });
 }
 
 } // namespace pw

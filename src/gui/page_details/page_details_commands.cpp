@@ -81,7 +81,7 @@ PageDetailsWindow::Outcome PageDetailsWindow::openNamedCommand(const QString& na
                        page.failure().reason};
     setCurrentFile(name, page->extra);
     setPageDetails(page->fields);
-    modified_ = true;
+    setModified(true);
     return true;
 }
 
@@ -197,7 +197,7 @@ PageDetailsWindow::Outcome PageDetailsWindow::savePage(QString target) {
     setCurrentFile(target, extra);
     platform_.messages.show(
         this, Message::ok(tr("Saved As HTML Text to %1").arg(target), tr("Saved As Text")));
-    modified_ = false;
+    setModified(false);
     return true;
 }
 

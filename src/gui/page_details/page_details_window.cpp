@@ -47,10 +47,12 @@ void PageDetailsWindow::setCurrentFile(const QString& path, const PageDetailsExt
     currentFile_ = path;
     fileExtra_ = extra;
     setWindowTitle(path.isEmpty() ? untitledWindowTitle() : windowTitleFor(path));
+    Q_EMIT changed();
 }
 
 void PageDetailsWindow::markModified() {
     modified_ = true;
+    Q_EMIT changed();
 }
 
 PageDetails PageDetailsWindow::pageDetails() const {
@@ -83,7 +85,7 @@ Result<void> PageDetailsWindow::resetPage() {
     const Result<SettingsRecord> read = ReadSettings(settingsFiles_);
     applySettings(read ? *read : SettingsRecord());
     setCurrentFile(QString(), PageDetailsExtra());
-    modified_ = false;
+    setModified(false);
     if (!read)
         return read.failure();
     return {};
@@ -91,7 +93,7 @@ Result<void> PageDetailsWindow::resetPage() {
 
 void PageDetailsWindow::createHtml() {
     const QString html = html::generatePage(pageDetails());
-    modified_ = false;
+    setModified(false);
     showCode([&html](CodeWindow& window) { window.setText(html); });
     // The code window closes right after its closing prompt. Two windows vanishing at once
     // leave the window manager with no window to activate (seen under openbox), so the user's
@@ -101,7 +103,7 @@ void PageDetailsWindow::createHtml() {
 
 void PageDetailsWindow::openHtmlFile(const QString& path) {
     const QString html = html::generatePage(pageDetails());
-    modified_ = false;
+    setModified(false);
     // The generated page stays in the window when the file cannot be opened, as after a
     // failed Open HTML.
     showCode([&html, &path](CodeWindow& window) {

@@ -18,6 +18,14 @@ namespace pw {
 
 class CodeWindow;
 
+// What recovery keeps of the page details window and gives back to it.
+struct PageDetailsState {
+    PageDetails details;
+    QString fileName;        // empty for a page never saved
+    PageDetailsExtra extra;  // how the file is stored, and the lines after the eighth
+    bool modified = false;
+};
+
 // The page details window: the program's main window with the eight page details, the File
 // menu that starts, opens, saves and prints them, and the buttons to the HTML code window and
 // the Settings dialog.
@@ -34,7 +42,7 @@ public:
     // Whether the page counts as changed: an edit and Open set it; a save, a reset and
     // Create HTML clear it.
     bool isModified() const { return modified_; }
-    void setModified(bool modified) { modified_ = modified; }
+    void setModified(bool modified);
     // The file the page is saved to; empty for a page that has none.
     const QString& currentFile() const { return currentFile_; }
 
@@ -44,7 +52,18 @@ public:
     // then Open HTML would (every closing question still applies); returns when it closes.
     void openHtmlFile(const QString& path);
 
+    PageDetails pageDetails() const;
+    PageDetailsState state() const;
+    // Puts a recovered state back: the eight details, file name, title, storage, modified flag.
+    void restoreState(const PageDetailsState& state);
+
+    // The one place a code window is made: setUp fills it (Create HTML's page, a recovered
+    // state, a named file), then it shows modally until it closes.
+    void showCode(const std::function<void(CodeWindow&)>& setUp);
+
 Q_SIGNALS:
+    // The page details, the modified flag or the current file changed.
+    void changed();
     void codeWindowOpened(pw::CodeWindow* window); // before it shows; recovery watches it
 
 protected:
@@ -71,7 +90,6 @@ private:
 
     // The window's file, how it is stored and the title naming it, set together.
     void setCurrentFile(const QString& path, const PageDetailsExtra& extra);
-    PageDetails pageDetails() const;
     void setPageDetails(const PageDetails& details);
     void applySettings(const SettingsRecord& record);
     // The page as a new one: empty, then the defaults of the settings file. The page is reset
@@ -99,10 +117,6 @@ private:
     // Shows a command's failure; true when the command completed.
     bool finish(const Outcome& outcome);
     void showFailure(const Failure& failure);
-
-    // The one place a code window is made: setUp fills it (Create HTML's page, a recovered
-    // state, a named file), then it shows modally until it closes.
-    void showCode(const std::function<void(CodeWindow&)>& setUp);
 
     Platform& platform_;
     SettingsFiles settingsFiles_;

@@ -3,10 +3,12 @@
 #include "gui/platform/platform.h"
 #include "gui/platform/qt_platform.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 
@@ -27,6 +29,21 @@ void keepWordsWhole(QLabel* label) {
     const QScreen* screen = label->screen() ? label->screen() : QGuiApplication::primaryScreen();
     const int limit = screen ? screen->availableGeometry().width() * 3 / 4 : widest;
     label->setMinimumWidth(qMin(widest + metrics.averageCharWidth(), limit));
+}
+
+// Recover answers Yes and Discard No. With no cancelling button the box cannot be closed
+// (Escape, the close button) without choosing one.
+MsgAnswer askRecoverDiscard(QMessageBox& box) {
+    QPushButton* recover = box.addButton(
+        QCoreApplication::translate("pw::MessageBoxes", "&Recover"), QMessageBox::AcceptRole);
+    const QPushButton* discard = box.addButton(
+        QCoreApplication::translate("pw::MessageBoxes", "&Discard"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(recover);
+    box.exec();
+    const QAbstractButton* clicked = box.clickedButton();
+    if (clicked == recover)
+        return MsgAnswer::Yes;
+    return clicked == discard ? MsgAnswer::No : MsgAnswer::Cancel;
 }
 
 } // namespace
@@ -73,10 +90,12 @@ MsgAnswer QtMessageBoxes::ask(QWidget* parent, const Message& message) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::Cancel);
-    } else {
+    } else if (message.buttons != MsgButtons::RecoverDiscard) {
         box.setStandardButtons(QMessageBox::Ok);
         box.setDefaultButton(QMessageBox::Ok);
     }
+    if (message.buttons == MsgButtons::RecoverDiscard)
+        return askRecoverDiscard(box);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return MsgAnswer::Yes;

@@ -12,7 +12,8 @@ namespace pw {
 // What the windows ask of the desktop. Every window receives a Platform through its
 // constructor; the real one talks to Qt, the tests hand in a recording double.
 
-enum class MsgButtons { Ok, YesNoCancel, YesCancel };
+// RecoverDiscard: Recover answers Yes, Discard No; the box cannot be closed without one.
+enum class MsgButtons { Ok, YesNoCancel, YesCancel, RecoverDiscard };
 enum class MsgIcon { None, Question, Information };
 enum class MsgAnswer { Ok, Yes, No, Cancel };
 
