@@ -144,6 +144,7 @@ void TestCodeEditor::colours() {
     QPalette palette = f.editor()->palette();
     palette.setColor(QPalette::Base, dark ? QColor(0x20, 0x20, 0x20) : QColor(Qt::white));
     palette.setColor(QPalette::Text, dark ? QColor(0xe0, 0xe0, 0xe0) : QColor(Qt::black));
+    palette.setColor(QPalette::Window, dark ? QColor(0x30, 0x30, 0x30) : QColor(0xf0, 0xf0, 0xf0));
     f.editor()->setPalette(palette);
     f.w.setText(QStringLiteral("<P class=\"x\">hi &amp; <!-- c --></P>"));
     f.editor()->SendScintilla(Sci::SCI_COLOURISE, 0UL, -1L);
@@ -166,6 +167,10 @@ void TestCodeEditor::colours() {
                  qPrintable(QString::number(contrast(lexer->color(style), paper))));
     }
     QVERIFY(contrast(lexer->color(plain), paper) >= 4.5);
+    // The line numbers' margin keeps the palette through the new document the text came in.
+    const QColor window = palette.color(QPalette::Window);
+    QCOMPARE(f.editor()->SendScintilla(Sci::SCI_STYLEGETBACK, ulong(Sci::STYLE_LINENUMBER)),
+             long(window.red() | window.green() << 8 | window.blue() << 16));
 }
 
 void TestCodeEditor::lineNumberMargin_data() {

@@ -125,8 +125,17 @@ void CodeEditor::setUpDocument() {
     setIndentationsUseTabs(true);
     setTabWidth(4);
     setLexer(lexer_);
+    // Setting the lexer resets every style, the margin's among them.
+    applyMarginColours();
     marginDigits_ = 0;
     updateMarginWidth();
+}
+
+void CodeEditor::applyMarginColours() {
+    const QPalette& pal = palette();
+    setMarginsFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    setMarginsBackgroundColor(pal.color(QPalette::Window));
+    setMarginsForegroundColor(pal.color(QPalette::PlaceholderText));
 }
 
 void CodeEditor::applyPalette() {
@@ -164,9 +173,7 @@ void CodeEditor::applyPalette() {
     setCaretForegroundColor(text);
     setSelectionBackgroundColor(pal.color(QPalette::Highlight));
     setSelectionForegroundColor(pal.color(QPalette::HighlightedText));
-    setMarginsFont(font);
-    setMarginsBackgroundColor(pal.color(QPalette::Window));
-    setMarginsForegroundColor(pal.color(QPalette::PlaceholderText));
+    applyMarginColours();
     marginDigits_ = 0;
     updateMarginWidth();
 }

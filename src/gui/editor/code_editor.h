@@ -57,6 +57,7 @@ protected:
 private:
     void setUpDocument();
     void applyPalette();
+    void applyMarginColours();
     void updateMarginWidth();
     // What follows edits, once for a run of them: the margin's width.
     void afterEdit();
