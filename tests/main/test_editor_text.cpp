@@ -159,6 +159,11 @@ void TestEditorText::fileBytes_data() {
                                << QByteArray("\xFF\xFE"
                                              "a\0\n\0\xE9\0\r\0\n\0",
                                              12);
+    QTest::newRow("UTF-16 LE text that begins with U+FEFF")
+        << QByteArray("\xEF\xBB\xBF" "a") << FileEncoding::Utf16LE << QByteArray() << LineEnd::Lf
+        << QByteArray("\xFF\xFE\xFF\xFE"
+                      "a\0\n\0",
+                      8);
     QTest::newRow("large UTF-8") << largeText(false) << FileEncoding::Utf8 << QByteArray()
                                  << LineEnd::CrLf << QByteArray();
     QTest::newRow("large UTF-16 BE, characters across pieces")

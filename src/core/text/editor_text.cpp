@@ -90,7 +90,9 @@ QByteArrayView leadingBlanks(QByteArrayView line) {
 EditorFileBytes::EditorFileBytes(QByteArrayView text, const TextFormat& format,
                                  LineEnd finalLineEnd)
     : text_(text), format_(format), finalLineEnd_(finalLineEnd), encoder_(format),
-      decoder_(QStringConverter::Utf8) {}
+      // A text that begins with U+FEFF keeps it: it is a character of the text here, not a
+      // byte-order mark.
+      decoder_(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom) {}
 
 std::optional<QByteArrayView> EditorFileBytes::next() {
     const bool utf8 =
