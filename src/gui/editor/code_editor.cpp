@@ -47,23 +47,7 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent) {
     // an index instead. Installed once Scintilla's own factory is (its first editor is made).
     installCodeEditorAccessible();
 
-    // Every clipboard command goes through the window; Scintilla's own bindings and its menu
-    // would reach the system clipboard past it.
-    for (QsciCommand* command : standardCommands()->commands()) {
-        switch (command->command()) {
-        case QsciCommand::SelectionCut:
-        case QsciCommand::SelectionCopy:
-        case QsciCommand::Paste:
-        case QsciCommand::LineCut:
-        case QsciCommand::LineCopy:
-            command->setKey(0);
-            command->setAlternateKey(0);
-            break;
-        default:
-            break;
-        }
-    }
-    SendScintilla(SCI_USEPOPUP, long(SC_POPUP_NEVER));
+    keepOffTheClipboard();
 
     // Lay out only what is visible; style in idle time, so a large page opens at once.
     SendScintilla(SCI_SETLAYOUTCACHE, long(SC_CACHE_PAGE));
@@ -115,6 +99,26 @@ CodeEditor::~CodeEditor() = default;
 
 int CodeEditor::rememberedZoom() {
     return qBound(-10, editorSettings().value(kZoomKey, 0).toInt(), 20);
+}
+
+// Every clipboard command goes through the window; Scintilla's own bindings and its menu
+// would reach the system clipboard past it.
+void CodeEditor::keepOffTheClipboard() {
+    for (QsciCommand* command : standardCommands()->commands()) {
+        switch (command->command()) {
+        case QsciCommand::SelectionCut:
+        case QsciCommand::SelectionCopy:
+        case QsciCommand::Paste:
+        case QsciCommand::LineCut:
+        case QsciCommand::LineCopy:
+            command->setKey(0);
+            command->setAlternateKey(0);
+            break;
+        default:
+            break;
+        }
+    }
+    SendScintilla(SCI_USEPOPUP, long(SC_POPUP_NEVER));
 }
 
 // What Scintilla keeps per document, set again for each fresh one.

@@ -55,6 +55,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void keepOffTheClipboard();
     void setUpDocument();
     void applyPalette();
     void applyMarginColours();
