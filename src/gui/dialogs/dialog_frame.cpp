@@ -28,10 +28,14 @@ public:
 
 } // namespace
 
+void keepEscapeFromClosing(QDialog* dialog) {
+    dialog->installEventFilter(new EscapeKeeper(dialog));
+}
+
 void finishDialog(QDialog* dialog, const Form& form, int clientWidth, int clientHeight) {
     form.button("cmdOK")->setDefault(true);
     QObject::connect(form.button("cmdCancel"), &QPushButton::clicked, dialog, &QDialog::reject);
-    dialog->installEventFilter(new EscapeKeeper(dialog));
+    keepEscapeFromClosing(dialog);
     dialog->setFixedSize(form.clientSize(dialog, clientWidth, clientHeight));
     form.tabOrder().first()->setFocus();
 }

@@ -14,4 +14,8 @@ class Form;
 // starts in the first control of the tab order.
 void finishDialog(QDialog* dialog, const Form& form, int clientWidth, int clientHeight);
 
+// Escape closes nothing in the dialog: QDialog would close on it once the focused control let
+// the key pass.
+void keepEscapeFromClosing(QDialog* dialog);
+
 } // namespace pw

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/editor/search_dialogs.h"
 
+#include "gui/dialogs/dialog_frame.h"
 #include "gui/platform/one_line_box.h"
 
 #include <QCheckBox>
@@ -43,19 +44,6 @@ QPushButton* addButton(QVBoxLayout* column, const QString& caption, const char* 
     return button;
 }
 
-// As in every dialog of the program, Escape closes nothing, so it never throws away what the
-// user typed; QDialog would close on it once the focused control let the key pass.
-class EscapeKeeper final : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress &&
-            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel))
-            return true;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 // The boxes and options on the left, the buttons in a column on the right.
 struct Frame {
     QGridLayout* grid;
@@ -68,7 +56,7 @@ Frame frame(QDialog* dialog) {
     outer->addLayout(grid, 1);
     auto* buttons = new QVBoxLayout;
     outer->addLayout(buttons);
-    dialog->installEventFilter(new EscapeKeeper(dialog));
+    keepEscapeFromClosing(dialog);
     return {grid, buttons};
 }
 
