@@ -223,6 +223,10 @@ void TestTextEncoding::decodeFileChoosesTheStorage_data() {
     QTest::newRow("UTF-16 of an odd length: Windows-1252")
         << QByteArray("\xFF\xFEh\0i", 5) << html << FileEncoding::Windows1252 << QByteArray()
         << LineEnd::CrLf << false << QStringLiteral(u"\u00FF\u00FEh") + QChar(0) + u'i';
+    QTest::newRow("UTF-16 with an unpaired surrogate: Windows-1252")
+        << QByteArray("\xFF\xFE\x00\xD8h\0", 6) << html << FileEncoding::Windows1252
+        << QByteArray() << LineEnd::CrLf << false
+        << QStringLiteral(u"\u00FF\u00FE") + QChar(0) + QStringLiteral(u"\u00D8h") + QChar(0);
     QTest::newRow("one stray byte: Windows-1252, the UTF-8 letters kept as bytes")
         << QByteArray("\xC3\xA9 \xE9") << html << FileEncoding::Windows1252 << QByteArray()
         << LineEnd::CrLf << false << QStringLiteral(u"\u00C3\u00A9 \u00E9");

@@ -62,7 +62,8 @@ std::optional<QString> decodeUtf16(QByteArrayView bytes, QStringConverter::Encod
     QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless |
                                          QStringConverter::Flag::ConvertInitialBom);
     QString text = decoder.decode(bytes);
-    if (decoder.hasError())
+    // An unpaired surrogate has no UTF-8 form, in which the editor holds the text.
+    if (decoder.hasError() || !QStringView(text).isValidUtf16())
         return std::nullopt;
     // An odd byte at the end, for one, would be lost.
     QStringEncoder encoder(encoding, QStringConverter::Flag::Stateless);
