@@ -4,7 +4,10 @@
 
 #include "core/text/editor_text.h"
 #include "core/text/text_encoding.h"
+#include "core/text/utf8_file.h"
+#include "support/test_util.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace pw;
@@ -53,6 +56,8 @@ private Q_SLOTS:
     void completeUtf8Length();
     void fileBytes_data();
     void fileBytes();
+    void utf8FileInPieces_data();
+    void utf8FileInPieces();
 };
 
 void TestEditorText::convertLineEnds_data() {
@@ -192,6 +197,72 @@ void TestEditorText::fileBytes() {
         expected = *whole;
     }
     QCOMPARE(streamed(text, format, finalEnd), expected);
+}
+
+void TestEditorText::utf8FileInPieces_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("text"); // empty with utf8 false: not read as UTF-8
+    QTest::addColumn<bool>("utf8");
+    QTest::addColumn<FileEncoding>("encoding");
+    QTest::addColumn<LineEnd>("first");
+    QTest::addColumn<LineEnd>("last");
+    QTest::addColumn<bool>("ended");
+    const auto row = [](const char* name, const QByteArray& file, const QByteArray& text,
+                        bool utf8, FileEncoding encoding, LineEnd first, LineEnd last,
+                        bool ended) {
+        QTest::newRow(name) << file << text << utf8 << encoding << first << last << ended;
+    };
+    row("CR LF, its last line end taken off", "a\r\nb\r\n", "a\r\nb", true,
+        FileEncoding::Utf8, LineEnd::CrLf, LineEnd::CrLf, true);
+    row("mixed, ending in a lone CR", "a\nb\r\nc\r", "a\nb\r\nc", true, FileEncoding::Utf8,
+        LineEnd::Lf, LineEnd::Cr, true);
+    row("blank lines at the end stay but one", "a\r\n\r\n\r\n", "a\r\n\r\n", true,
+        FileEncoding::Utf8, LineEnd::CrLf, LineEnd::CrLf, true);
+    row("CR then CR LF", "a\r\r\n", "a\r", true, FileEncoding::Utf8, LineEnd::Cr,
+        LineEnd::CrLf, true);
+    row("no last line end", "\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9", true,
+        FileEncoding::Utf8, LineEnd::CrLf, LineEnd::CrLf, false);
+    row("mark, then only a line end", "\xEF\xBB\xBF\n", "", true, FileEncoding::Utf8Bom,
+        LineEnd::Lf, LineEnd::Lf, true);
+    row("empty", "", "", true, FileEncoding::Utf8, LineEnd::CrLf, LineEnd::CrLf, false);
+    row("four-byte characters", "\xF0\x9F\x98\x80\n\xF0\x9F\x98\x80",
+        "\xF0\x9F\x98\x80\n\xF0\x9F\x98\x80", true, FileEncoding::Utf8, LineEnd::Lf,
+        LineEnd::Lf, false);
+    row("Windows-1252", "caf\xE9\r\n", "", false, FileEncoding::Utf8, LineEnd::CrLf,
+        LineEnd::CrLf, true);
+    row("a character cut at the end", "ab\xC3", "", false, FileEncoding::Utf8, LineEnd::CrLf,
+        LineEnd::CrLf, true);
+    row("UTF-16 mark", QByteArray("\xFF\xFE" "a\0", 4), "", false, FileEncoding::Utf8,
+        LineEnd::CrLf, LineEnd::CrLf, true);
+}
+
+// Every way of cutting the file into pieces gives the same text and the same format.
+void TestEditorText::utf8FileInPieces() {
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, text);
+    QFETCH(bool, utf8);
+    QFETCH(FileEncoding, encoding);
+    QFETCH(LineEnd, first);
+    QFETCH(LineEnd, last);
+    QFETCH(bool, ended);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.html"));
+    pw::test::writeBytes(path, file);
+    for (const qsizetype pieceSize : {1, 2, 3, 5, 1 << 20}) {
+        QByteArray read;
+        const Result<std::optional<Utf8File>> result = readUtf8File(
+            path, [&read](QByteArrayView piece) { read += piece; }, pieceSize);
+        QVERIFY2(result, qPrintable(QString::number(pieceSize)));
+        QCOMPARE(result->has_value(), utf8);
+        if (!utf8)
+            continue;
+        QCOMPARE(read, text);
+        const Utf8File& got = **result;
+        QCOMPARE(got.format.encoding, encoding);
+        QCOMPARE(got.format.lineEnd, first);
+        QCOMPARE(got.finalLineEnd, last);
+        QCOMPARE(got.format.endedWithLineEnd, ended);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestEditorText)

@@ -89,59 +89,104 @@ Result<void> writeFileSafely(const QString& path, const BytesSource& nextPiece) 
     return {};
 }
 
-Result<QByteArray> readFileSafely(const QString& path, qint64 maxBytes) {
-    const auto fail = [&path](const QString& reason) {
-        return Result<QByteArray>(
-            failureAbout(QObject::tr("Could not open \u201C%1\u201D"), path, reason));
-    };
+namespace {
+
+// A file opened for reading with the guards every read shares: a FIFO never blocks, and
+// folders, devices and files over the cap are refused before anything is read.
+struct GuardedRead {
+    int fd = -1;
+    qint64 size = 0;
+    ~GuardedRead() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+Failure readFailure(const QString& path, const QString& reason) {
+    return failureAbout(QObject::tr("Could not open \u201C%1\u201D"), path, reason);
+}
+
+QString tooLargeText(qint64 maxBytes) {
+    return QObject::tr("the file is larger than %1").arg(sizeText(maxBytes));
+}
+
+std::optional<Failure> openGuarded(const QString& path, qint64 maxBytes, GuardedRead& file) {
     if (path.isEmpty())
         return Failure{QObject::tr("Could not open: no file name was given."), {}};
     // O_NONBLOCK keeps open() of a FIFO from waiting for a writer; the type check below then
     // refuses it before anything is read.
-    const int fd =
+    file.fd =
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return fail(systemReason(errno));
-    struct FdCloser {
-        int fd;
-        ~FdCloser() { ::close(fd); }
-    } closer{fd};
-    const QString tooLarge = QObject::tr("the file is larger than %1").arg(sizeText(maxBytes));
+    if (file.fd < 0)
+        return readFailure(path, systemReason(errno));
     struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        return fail(systemReason(errno));
+    if (::fstat(file.fd, &info) != 0)
+        return readFailure(path, systemReason(errno));
     if (S_ISDIR(info.st_mode))
-        return fail(QObject::tr("it is a folder"));
+        return readFailure(path, QObject::tr("it is a folder"));
     if (!S_ISREG(info.st_mode))
-        return fail(QObject::tr("it is not a regular file"));
+        return readFailure(path, QObject::tr("it is not a regular file"));
     if (info.st_size > maxBytes)
-        return fail(tooLarge);
+        return readFailure(path, tooLargeText(maxBytes));
+    file.size = info.st_size;
+    return std::nullopt;
+}
 
+} // namespace
+
+Result<QByteArray> readFileSafely(const QString& path, qint64 maxBytes) {
+    GuardedRead file;
+    if (std::optional<Failure> refused = openGuarded(path, maxBytes, file))
+        return *refused;
     // One byte more than fstat() reported lets the loop see the end of the file without a
     // second allocation; a file that grows meanwhile is still read, within the cap.
     QByteArray data;
-    data.resize(qsizetype(info.st_size) + 1);
+    data.resize(qsizetype(file.size) + 1);
     qint64 total = 0;
     for (;;) {
         if (total == data.size()) {
             if (total > maxBytes)
-                return fail(tooLarge);
+                return readFailure(path, tooLargeText(maxBytes));
             data.resize(qsizetype(std::min<qint64>(maxBytes + 1, total + 65536)));
         }
-        const ssize_t n = ::read(fd, data.data() + total, size_t(data.size() - total));
+        const ssize_t n = ::read(file.fd, data.data() + total, size_t(data.size() - total));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return fail(systemReason(errno));
+            return readFailure(path, systemReason(errno));
         }
         if (n == 0)
             break;
         total += n;
     }
     if (total > maxBytes)
-        return fail(tooLarge);
+        return readFailure(path, tooLargeText(maxBytes));
     data.truncate(qsizetype(total));
     return data;
+}
+
+Result<void> readFileInPieces(const QString& path, qsizetype pieceSize,
+                              const std::function<bool(QByteArrayView)>& take, qint64 maxBytes) {
+    GuardedRead file;
+    if (std::optional<Failure> refused = openGuarded(path, maxBytes, file))
+        return *refused;
+    QByteArray piece(std::max<qsizetype>(pieceSize, 1), Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        const ssize_t n = ::read(file.fd, piece.data(), size_t(piece.size()));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return readFailure(path, systemReason(errno));
+        }
+        if (n == 0)
+            return {};
+        total += n;
+        if (total > maxBytes)
+            return readFailure(path, tooLargeText(maxBytes));
+        if (!take(QByteArrayView(piece.constData(), qsizetype(n))))
+            return {};
+    }
 }
 
 bool isExistingFile(const QString& path) {

@@ -47,6 +47,13 @@ Result<void> restoreInterruptedSave(const QString& path);
 // maxBytes give an error instead of blocking or exhausting memory.
 Result<QByteArray> readFileSafely(const QString& path, qint64 maxBytes = kMaxReadBytes);
 
+// Reads a file with the same guards, handing its bytes to take a piece of at most pieceSize
+// bytes at a time, so a large file is never in memory whole. A piece is valid only during the
+// call; take returns false to stop reading (the read then counts as done).
+Result<void> readFileInPieces(const QString& path, qsizetype pieceSize,
+                              const std::function<bool(QByteArrayView)>& take,
+                              qint64 maxBytes = kMaxReadBytes);
+
 // True when path names an existing file; a folder does not count.
 bool isExistingFile(const QString& path);
 

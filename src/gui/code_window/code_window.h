@@ -116,9 +116,6 @@ private:
     QString selectedText(QLatin1String lineEnd) const;
     void replaceSelection(const QString& text);
     QByteArray editorBytes(const QString& text) const;
-    // Loads a UTF-8 file's bytes from start, setting format's line ends; false, with the
-    // editor's text undefined, when they are not valid UTF-8.
-    bool loadUtf8(const QByteArray& bytes, qsizetype start, TextFormat& format);
     bool isModified() const;
     void setModified(bool modified);
 

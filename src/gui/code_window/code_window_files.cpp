@@ -8,11 +8,13 @@
 #include "core/app_texts.h"
 #include "core/io/file_io.h"
 #include "core/text/editor_text.h"
+#include "core/text/utf8_file.h"
 #include "gui/code_window/code_window.h"
 #include "gui/editor/code_editor.h"
 #include "gui/platform/encoding_question.h"
 #include "gui/platform/interrupted_save.h"
 
+#include <QFileInfo>
 #include <utility>
 
 namespace pw {
@@ -150,54 +152,38 @@ bool CodeWindow::openNamed(const QString& path) {
         return false;
     }
     WaitCursor wait(platform_.desktop);
-    const Result<QByteArray> read = readFileSafely(path);
-    if (!read) {
-        wait.restore();
-        showFailure(read.failure());
-        return false;
-    }
-    const QByteArray& bytes = *read;
-    // UTF-8 (the usual case) goes into the editor as it is, a megabyte at a time, each piece
-    // checked as it goes; anything else is decoded first.
+    // UTF-8 (the usual case) goes from the file into the editor a megabyte at a time, each
+    // piece checked as it goes, so the whole file is never held beside the editor's text. The
+    // text shown until now is kept aside until the new one is complete.
+    const CodeEditor::Shown before = editor_->shown();
+    editor_->beginLoad(QFileInfo(path).size(), LineEnd::CrLf);
+    const Result<std::optional<Utf8File>> utf8 =
+        readUtf8File(path, [this](QByteArrayView piece) { editor_->appendBytes(piece); });
+    editor_->endLoad();
     TextFormat format;
-    qsizetype start = 0;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        format.encoding = FileEncoding::Utf8Bom;
-        start = 3;
-    }
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") ||
-        !loadUtf8(bytes, start, format)) {
-        const DecodedText decoded = decodeFile(bytes, TextFileKind::Html);
+    LineEnd lastLineEnd = LineEnd::CrLf;
+    if (utf8 && *utf8) {
+        format = (*utf8)->format;
+        lastLineEnd = (*utf8)->finalLineEnd;
+        editor_->setLineEnd(format.lineEnd);
+    } else {
+        // Anything else is read whole and decoded first.
+        const Result<QByteArray> read =
+            utf8 ? readFileSafely(path) : Result<QByteArray>(utf8.failure());
+        if (!read) {
+            editor_->putBack(before);
+            wait.restore();
+            showFailure(read.failure());
+            return false;
+        }
+        const DecodedText decoded = decodeFile(*read, TextFileKind::Html);
         editor_->setBytes(decoded.text.toUtf8(), decoded.format.lineEnd);
         format = decoded.format;
+        lastLineEnd = finalLineEnd(*read, format.encoding).value_or(format.lineEnd);
     }
     setModified(false);
     setCurrentFile(path, format);
-    finalLineEnd_ = finalLineEnd(bytes, format.encoding).value_or(format.lineEnd);
-    return true;
-}
-
-bool CodeWindow::loadUtf8(const QByteArray& bytes, qsizetype start, TextFormat& format) {
-    const QByteArrayView all = QByteArrayView(bytes).sliced(start);
-    const qsizetype lastEnd = finalLineEndLength(all);
-    const QByteArrayView text = all.first(all.size() - lastEnd);
-    format.lineEnd = firstLineEnd(all);
-    format.endedWithLineEnd = lastEnd > 0;
-    editor_->beginLoad(text.size(), format.lineEnd);
-    constexpr qsizetype kChunk = 1024 * 1024;
-    for (qsizetype at = 0; at < text.size();) {
-        QByteArrayView chunk = text.sliced(at, std::min(kChunk, text.size() - at));
-        if (at + chunk.size() < text.size())
-            chunk = chunk.first(completeUtf8Length(chunk));
-        if (chunk.isEmpty() || !chunk.isValidUtf8()) {
-            editor_->endLoad();
-            return false;
-        }
-        editor_->appendBytes(chunk);
-        at += chunk.size();
-    }
-    // The line end taken off must itself be part of valid UTF-8 (it is ASCII).
-    editor_->endLoad();
+    finalLineEnd_ = lastLineEnd;
     return true;
 }
 

@@ -246,6 +246,19 @@ void CodeEditor::endLoad() {
     Q_EMIT textModifiedChanged();
 }
 
+void CodeEditor::setLineEnd(LineEnd lineEnd) {
+    lineEnd_ = lineEnd;
+    SendScintilla(SCI_SETEOLMODE, long(sciEolMode(lineEnd_)));
+}
+
+void CodeEditor::putBack(const Shown& shown) {
+    lineEnd_ = shown.lineEnd;
+    setDocument(shown.document);
+    setUpDocument();
+    forcedModified_ = shown.forcedModified;
+    Q_EMIT textModifiedChanged();
+}
+
 QByteArray CodeEditor::selectedBytes() const {
     const long start = SendScintilla(SCI_GETSELECTIONSTART);
     const long end = SendScintilla(SCI_GETSELECTIONEND);

@@ -29,11 +29,23 @@ public:
     void appendBytes(QByteArrayView bytes);
     void endLoad();
 
+    // What the editor shows, kept while a new text loads so that a load that fails can put it
+    // back as it was.
+    struct Shown {
+        QsciDocument document;
+        LineEnd lineEnd;
+        bool forcedModified;
+    };
+    Shown shown() const { return {document(), lineEnd_, forcedModified_}; }
+    void putBack(const Shown& shown);
+
     // The selected bytes, and what takes the selection's place: the caret ends after it, one
     // undo step.
     QByteArray selectedBytes() const;
     void replaceSelectionBytes(QByteArrayView bytes);
     LineEnd lineEnd() const { return lineEnd_; }
+    // The style of lines typed from now on.
+    void setLineEnd(LineEnd lineEnd);
 
     // Whether the text differs from the one last marked saved. Besides Scintilla's save point
     // the flag can be set by hand: a text given by the program counts as a change.
