@@ -154,12 +154,23 @@ bool CodeWindow::openNamed(const QString& path) {
     WaitCursor wait(platform_.desktop);
     // UTF-8 (the usual case) goes from the file into the editor a megabyte at a time, each
     // piece checked as it goes, so the whole file is never held beside the editor's text. The
-    // text shown until now is kept aside until the new one is complete.
-    const CodeEditor::Shown before = editor_->shown();
-    editor_->beginLoad(QFileInfo(path).size(), LineEnd::CrLf);
-    const Result<std::optional<Utf8File>> utf8 =
-        readUtf8File(path, [this](QByteArrayView piece) { editor_->appendBytes(piece); });
-    editor_->endLoad();
+    // text shown until now is kept aside until the new one is complete. The editor is touched
+    // only once the file has given its first bytes: a file that cannot be opened leaves it be.
+    std::optional<CodeEditor::Shown> before;
+    const auto begin = [&] {
+        if (!before) {
+            before = editor_->shown();
+            editor_->beginLoad(QFileInfo(path).size(), LineEnd::CrLf);
+        }
+    };
+    const Result<std::optional<Utf8File>> utf8 = readUtf8File(path, [&](QByteArrayView piece) {
+        begin();
+        editor_->appendBytes(piece);
+    });
+    if (utf8)
+        begin();
+    if (before)
+        editor_->endLoad();
     TextFormat format;
     LineEnd lastLineEnd = LineEnd::CrLf;
     if (utf8 && *utf8) {
@@ -171,7 +182,8 @@ bool CodeWindow::openNamed(const QString& path) {
         const Result<QByteArray> read =
             utf8 ? readFileSafely(path) : Result<QByteArray>(utf8.failure());
         if (!read) {
-            editor_->putBack(before);
+            if (before)
+                editor_->putBack(*before);
             wait.restore();
             showFailure(read.failure());
             return false;
